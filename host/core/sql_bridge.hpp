@@ -1,0 +1,49 @@
+#pragma once
+
+#include "result.hpp"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace noctavo {
+
+class ConnectionPool;
+
+struct ExecuteOutcome {
+    long long rowsAffected = 0;
+    long long lastInsertId = 0;
+};
+
+// Runs the interface's SQL on database files inside the application directory. Each
+// connection text ("sqlite:<file>") owns a small pool of connections to one file, so
+// readers on worker threads do not queue behind each other; SQLite's locking orders writes.
+class SqlBridge {
+  public:
+    explicit SqlBridge(std::filesystem::path appDirectory);
+    ~SqlBridge();
+    SqlBridge(const SqlBridge&) = delete;
+    SqlBridge& operator=(const SqlBridge&) = delete;
+
+    Result<std::string> load(std::string_view connection);
+    Result<ExecuteOutcome> execute(std::string_view connection, std::string_view sql,
+                                   const nlohmann::json& values);
+    // Rows as the JSON array text the bridge sends back.
+    Result<std::string> select(std::string_view connection, std::string_view sql,
+                               const nlohmann::json& values);
+    Result<void> close(std::string_view connection);
+
+  private:
+    Result<std::shared_ptr<ConnectionPool>> poolFor(std::string_view connection);
+
+    std::filesystem::path appDirectory_;
+    std::mutex mutex_;
+    std::map<std::string, std::shared_ptr<ConnectionPool>, std::less<>> pools_;
+};
+
+} // namespace noctavo
