@@ -15,6 +15,7 @@ class SqlBridge;
 // without a desktop.
 struct HostServices {
     SqlBridge& sql;
+    // Launches an address that the opener command has already checked against its policy.
     std::function<Result<void>(const std::string& url)> openUrl;
 };
 

@@ -45,6 +45,8 @@ class [[nodiscard]] Result<void> {
     bool failed_ = false;
 };
 
-inline Error fail(std::string message) { return Error{std::move(message)}; }
+inline Error fail(std::string message) {
+    return Error{std::move(message)};
+}
 
 } // namespace noctavo

@@ -1,0 +1,412 @@
+#include "sql_bridge.hpp"
+
+#include "json_writer.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+#include <system_error>
+
+namespace noctavo {
+namespace {
+
+constexpr std::string_view kConnectionPrefix = "sqlite:";
+constexpr int kBusyTimeoutMs = 10000;
+constexpr std::size_t kMaxIdleConnections = 4;
+
+struct ConnectionCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+Error sqliteError(sqlite3* db) {
+    return fail(sqlite3_errmsg(db));
+}
+
+// The bridge runs whatever SQL the page sends, so the page must not be able to reach
+// other files (ATTACH) or load native code; everything else is the interface's business.
+int authorize(void*, int action, const char*, const char*, const char*, const char*) {
+    if (action == SQLITE_ATTACH || action == SQLITE_DETACH) {
+        return SQLITE_DENY;
+    }
+    return SQLITE_OK;
+}
+
+Result<Connection> openConnection(const std::filesystem::path& file) {
+    sqlite3* raw = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+    Connection db(raw);
+    if (rc != SQLITE_OK) {
+        if (!db) {
+            return fail("out of memory opening " + file.string());
+        }
+        return fail("unable to open " + file.string() + ": " + sqlite3_errmsg(db.get()));
+    }
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    // WAL lets list reads run beside a save; FULL keeps every committed statement on disk
+    // even if the machine loses power right after.
+    char* message = nullptr;
+    if (sqlite3_exec(db.get(), "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr,
+                     nullptr, &message) != SQLITE_OK) {
+        std::string text = message ? message : sqlite3_errmsg(db.get());
+        sqlite3_free(message);
+        return fail("unable to open " + file.string() + ": " + text);
+    }
+    sqlite3_set_authorizer(db.get(), authorize, nullptr);
+    return db;
+}
+
+bool isValidFileName(std::string_view name) {
+    if (name.empty() || name.size() > 255 || name.front() == '.') {
+        return false;
+    }
+    for (char c : name) {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                             (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+        if (!allowed) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string_view kindName(const nlohmann::json& value) {
+    switch (value.type()) {
+    case nlohmann::json::value_t::boolean:
+        return "boolean";
+    case nlohmann::json::value_t::array:
+        return "array";
+    case nlohmann::json::value_t::object:
+        return "object";
+    case nlohmann::json::value_t::binary:
+        return "binary";
+    default:
+        return "unknown";
+    }
+}
+
+// Placeholders are "$N" and bind values[N-1] wherever they stand, however often.
+Result<void> bindValues(sqlite3_stmt* statement, const nlohmann::json& values) {
+    static const nlohmann::json kNoValues = nlohmann::json::array();
+    const nlohmann::json& list = values.is_null() ? kNoValues : values;
+    if (!list.is_array()) {
+        return fail("values must be an array");
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto& value = list[i];
+        if (!value.is_null() && !value.is_string() && !value.is_number()) {
+            return fail("values[" + std::to_string(i) + "] is a " + std::string(kindName(value)) +
+                        "; only text, numbers and null can be bound");
+        }
+    }
+    const int count = sqlite3_bind_parameter_count(statement);
+    for (int parameter = 1; parameter <= count; ++parameter) {
+        const char* rawName = sqlite3_bind_parameter_name(statement, parameter);
+        const std::string_view name = rawName ? rawName : "?";
+        std::size_t number = 0;
+        const char* digits = name.data() + 1;
+        const char* end = name.data() + name.size();
+        const auto parsed = std::from_chars(digits, end, number);
+        if (name.size() < 2 || name.front() != '$' || parsed.ec != std::errc() ||
+            parsed.ptr != end || number == 0 || digits[0] == '0') {
+            return fail("unsupported placeholder " + std::string(name) + "; use $1, $2, …");
+        }
+        if (number > list.size()) {
+            return fail("placeholder " + std::string(name) +
+                        " has no value: " + std::to_string(list.size()) + " given");
+        }
+        const auto& value = list[number - 1];
+        int rc = SQLITE_OK;
+        if (value.is_null()) {
+            rc = sqlite3_bind_null(statement, parameter);
+        } else if (value.is_string()) {
+            const auto& text = value.get_ref<const std::string&>();
+            rc = sqlite3_bind_text64(statement, parameter, text.data(), text.size(),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+        } else if (value.is_number_integer()) {
+            rc = sqlite3_bind_int64(statement, parameter, value.get<std::int64_t>());
+        } else if (value.is_number_unsigned()) {
+            rc = sqlite3_bind_double(statement, parameter, value.get<double>());
+        } else {
+            // JSON has one number kind: a whole number written as 3.0 is still a whole number.
+            const double number = value.get<double>();
+            constexpr double kExactIntegerLimit = 9007199254740992.0; // 2^53
+            if (std::trunc(number) == number && std::fabs(number) <= kExactIntegerLimit) {
+                rc = sqlite3_bind_int64(statement, parameter, static_cast<std::int64_t>(number));
+            } else {
+                rc = sqlite3_bind_double(statement, parameter, number);
+            }
+        }
+        if (rc != SQLITE_OK) {
+            return sqliteError(sqlite3_db_handle(statement));
+        }
+    }
+    return {};
+}
+
+bool onlyWhitespace(const char* text) {
+    for (; *text != '\0'; ++text) {
+        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r' && *text != ';') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Prepares exactly one statement: a second one after it would run unseen by anyone
+// reviewing the first, so it is refused rather than ignored.
+Result<Statement> prepareSingle(sqlite3* db, std::string_view sql) {
+    if (sql.find('\0') != std::string_view::npos) {
+        return fail("the query contains a NUL character");
+    }
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), 0, &raw, &tail) !=
+        SQLITE_OK) {
+        return sqliteError(db);
+    }
+    Statement statement(raw);
+    if (!statement) {
+        return fail("the query holds no SQL statement");
+    }
+    const char* sqlEnd = sql.data() + sql.size();
+    if (tail != nullptr && tail < sqlEnd) {
+        const std::string rest(tail, sqlEnd);
+        if (!onlyWhitespace(rest.c_str())) {
+            sqlite3_stmt* next = nullptr;
+            const int rc = sqlite3_prepare_v2(db, rest.c_str(), -1, &next, nullptr);
+            Statement nextStatement(next);
+            if (rc != SQLITE_OK || nextStatement) {
+                return fail("only one SQL statement per call is allowed");
+            }
+        }
+    }
+    return statement;
+}
+
+} // namespace
+
+class ConnectionPool {
+  public:
+    explicit ConnectionPool(std::filesystem::path file) : file_(std::move(file)) {}
+
+    class Lease {
+      public:
+        Lease(ConnectionPool& pool, Connection connection)
+            : pool_(&pool), connection_(std::move(connection)) {}
+        Lease(Lease&&) = default;
+        Lease& operator=(Lease&&) = default;
+        ~Lease() {
+            if (pool_ && connection_) {
+                pool_->giveBack(std::move(connection_));
+            }
+        }
+        sqlite3* get() const { return connection_.get(); }
+
+      private:
+        ConnectionPool* pool_;
+        Connection connection_;
+    };
+
+    Result<Lease> acquire() {
+        {
+            std::lock_guard lock(mutex_);
+            if (!idle_.empty()) {
+                Connection connection = std::move(idle_.back());
+                idle_.pop_back();
+                return Lease(*this, std::move(connection));
+            }
+        }
+        auto opened = openConnection(file_);
+        if (!opened) {
+            return opened.error();
+        }
+        return Lease(*this, std::move(opened).value());
+    }
+
+  private:
+    void giveBack(Connection connection) {
+        std::lock_guard lock(mutex_);
+        if (idle_.size() < kMaxIdleConnections) {
+            idle_.push_back(std::move(connection));
+        }
+    }
+
+    std::filesystem::path file_;
+    std::mutex mutex_;
+    std::vector<Connection> idle_;
+};
+
+SqlBridge::SqlBridge(std::filesystem::path appDirectory) : appDirectory_(std::move(appDirectory)) {}
+SqlBridge::~SqlBridge() = default;
+
+Result<std::string> SqlBridge::load(std::string_view connection) {
+    if (!connection.starts_with(kConnectionPrefix) ||
+        !isValidFileName(connection.substr(kConnectionPrefix.size()))) {
+        return fail("invalid database " + std::string(connection) +
+                    ": expected sqlite: followed by a plain file name");
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(appDirectory_, ec);
+    if (ec) {
+        return fail("unable to create the application directory " + appDirectory_.string() + ": " +
+                    ec.message());
+    }
+    const auto file = appDirectory_ / std::string(connection.substr(kConnectionPrefix.size()));
+    auto pool = std::make_shared<ConnectionPool>(file);
+    {
+        // Opening one connection now turns a bad file into a load error, not a later surprise.
+        auto first = pool->acquire();
+        if (!first) {
+            return first.error();
+        }
+    }
+    std::lock_guard lock(mutex_);
+    pools_[std::string(connection)] = std::move(pool);
+    return std::string(connection);
+}
+
+Result<std::shared_ptr<ConnectionPool>> SqlBridge::poolFor(std::string_view connection) {
+    std::lock_guard lock(mutex_);
+    const auto found = pools_.find(connection);
+    if (found == pools_.end()) {
+        return fail("database " + std::string(connection) + " not loaded");
+    }
+    return found->second;
+}
+
+Result<void> SqlBridge::close(std::string_view connection) {
+    std::lock_guard lock(mutex_);
+    const auto found = pools_.find(connection);
+    if (found == pools_.end()) {
+        return fail("database " + std::string(connection) + " not loaded");
+    }
+    pools_.erase(found);
+    return {};
+}
+
+Result<ExecuteOutcome> SqlBridge::execute(std::string_view connection, std::string_view sql,
+                                          const nlohmann::json& values) {
+    auto pool = poolFor(connection);
+    if (!pool) {
+        return pool.error();
+    }
+    auto lease = pool.value()->acquire();
+    if (!lease) {
+        return lease.error();
+    }
+    sqlite3* db = lease.value().get();
+    auto statement = prepareSingle(db, sql);
+    if (!statement) {
+        return statement.error();
+    }
+    if (auto bound = bindValues(statement.value().get(), values); !bound) {
+        return bound.error();
+    }
+    const auto totalBefore = sqlite3_total_changes64(db);
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement.value().get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        return sqliteError(db);
+    }
+    ExecuteOutcome outcome;
+    // sqlite3_changes keeps the count of the last data change, even across later DDL, so it
+    // is only this statement's own count when the connection's total moved.
+    outcome.rowsAffected = sqlite3_total_changes64(db) != totalBefore ? sqlite3_changes64(db) : 0;
+    outcome.lastInsertId = sqlite3_last_insert_rowid(db);
+    return outcome;
+}
+
+Result<std::string> SqlBridge::select(std::string_view connection, std::string_view sql,
+                                      const nlohmann::json& values) {
+    auto pool = poolFor(connection);
+    if (!pool) {
+        return pool.error();
+    }
+    auto lease = pool.value()->acquire();
+    if (!lease) {
+        return lease.error();
+    }
+    sqlite3* db = lease.value().get();
+    auto prepared = prepareSingle(db, sql);
+    if (!prepared) {
+        return prepared.error();
+    }
+    sqlite3_stmt* statement = prepared.value().get();
+    if (auto bound = bindValues(statement, values); !bound) {
+        return bound.error();
+    }
+    const int columns = sqlite3_column_count(statement);
+    std::vector<std::string> keys;
+    keys.reserve(static_cast<std::size_t>(columns));
+    for (int column = 0; column < columns; ++column) {
+        std::string key;
+        const char* name = sqlite3_column_name(statement, column);
+        json::appendString(key, name ? name : "");
+        key.push_back(':');
+        keys.push_back(std::move(key));
+    }
+    std::string out = "[";
+    bool firstRow = true;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        out.append(firstRow ? "{" : ",{");
+        firstRow = false;
+        for (int column = 0; column < columns; ++column) {
+            if (column > 0) {
+                out.push_back(',');
+            }
+            out.append(keys[static_cast<std::size_t>(column)]);
+            switch (sqlite3_column_type(statement, column)) {
+            case SQLITE_INTEGER:
+                json::appendInteger(out, sqlite3_column_int64(statement, column));
+                break;
+            case SQLITE_FLOAT:
+                json::appendNumber(out, sqlite3_column_double(statement, column));
+                break;
+            case SQLITE_TEXT: {
+                const auto* text =
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+                const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
+                json::appendString(out, std::string_view(text ? text : "", size));
+                break;
+            }
+            case SQLITE_BLOB: {
+                // No table stores blobs; if one appears it travels as its byte values.
+                const auto* bytes =
+                    static_cast<const unsigned char*>(sqlite3_column_blob(statement, column));
+                const int size = sqlite3_column_bytes(statement, column);
+                out.push_back('[');
+                for (int i = 0; i < size; ++i) {
+                    if (i > 0) {
+                        out.push_back(',');
+                    }
+                    json::appendInteger(out, bytes[i]);
+                }
+                out.push_back(']');
+                break;
+            }
+            default:
+                out.append("null");
+                break;
+            }
+        }
+        out.push_back('}');
+    }
+    if (rc != SQLITE_DONE) {
+        return sqliteError(db);
+    }
+    out.push_back(']');
+    return out;
+}
+
+} // namespace noctavo

@@ -1,0 +1,289 @@
+#include "core/command_router.hpp"
+#include "core/host_commands.hpp"
+#include "core/sql_bridge.hpp"
+#include "test_support.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <thread>
+#include <vector>
+
+namespace noctavo {
+namespace {
+
+using nlohmann::json;
+
+// Drives the bridge the way the page does: command name plus arguments as JSON text.
+class SqlCommands : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(registerHostCommands(
+            router, {bridge, [](const std::string&) -> Result<void> { return {}; }}));
+        ASSERT_TRUE(call("plugin:sql|load", {{"db", kDb}}));
+    }
+
+    Result<std::string> call(std::string_view command, const json& args) {
+        return router.dispatch(command, args.dump());
+    }
+    json execute(const std::string& query, json values = json::array()) {
+        auto reply =
+            call("plugin:sql|execute", {{"db", kDb}, {"query", query}, {"values", values}});
+        EXPECT_TRUE(reply) << (reply ? "" : reply.error().message) << " in " << query;
+        return reply ? json::parse(reply.value()) : json();
+    }
+    json select(const std::string& query, json values = json::array()) {
+        auto reply = call("plugin:sql|select", {{"db", kDb}, {"query", query}, {"values", values}});
+        EXPECT_TRUE(reply) << (reply ? "" : reply.error().message) << " in " << query;
+        return reply ? json::parse(reply.value()) : json();
+    }
+    std::string errorOf(std::string_view command, const json& args) {
+        auto reply = call(command, args);
+        return reply ? "(no error: " + reply.value() + ")" : reply.error().message;
+    }
+
+    static constexpr const char* kDb = "sqlite:test.db";
+    testing::TempDir dir;
+    SqlBridge bridge{dir.path() / "app"};
+    CommandRouter router;
+};
+
+TEST_F(SqlCommands, LoadCreatesTheDirectoryAndFileAndReturnsTheConnectionText) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "app" / "test.db"));
+    auto reply = call("plugin:sql|load", {{"db", "sqlite:other.db"}});
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(json::parse(reply.value()), "sqlite:other.db");
+    EXPECT_EQ(select("PRAGMA journal_mode")[0]["journal_mode"], "wal");
+    EXPECT_EQ(select("PRAGMA synchronous")[0]["synchronous"], 2); // FULL
+}
+
+TEST_F(SqlCommands, BindsPlaceholdersByNumber) {
+    execute("CREATE TABLE t (a, b, c, d, e, f)");
+    execute("INSERT INTO t VALUES ($1, $2, $3, $4, $4, $4)", {"one", 2, nullptr, "four"});
+    EXPECT_EQ(select("SELECT * FROM t"),
+              json::parse(R"([{"a":"one","b":2,"c":null,"d":"four","e":"four","f":"four"}])"));
+
+    execute("DELETE FROM t");
+    execute("INSERT INTO t (a, b) VALUES ($2, $1)", {"first", "second"});
+    EXPECT_EQ(select("SELECT a, b FROM t"), json::parse(R"([{"a":"second","b":"first"}])"));
+    // More values than placeholders is fine; the extra ones are simply unused.
+    EXPECT_EQ(select("SELECT $3 AS x", {1, 2, 3, 4}), json::parse(R"([{"x":3}])"));
+}
+
+TEST_F(SqlCommands, TypesTravelBothWays) {
+    execute("CREATE TABLE v (i INTEGER, r REAL, t TEXT, n)");
+    execute("INSERT INTO v VALUES ($1, $2, $3, $4)",
+            json::parse(R"([7.0, 2.5, "при\"вет\n", null])"));
+    const auto rows = select("SELECT i, typeof(i) AS ti, r, t, n, $1 AS whole FROM v", {3.0});
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_TRUE(rows[0]["i"].is_number_integer());
+    EXPECT_EQ(rows[0]["i"], 7);
+    EXPECT_EQ(rows[0]["ti"], "integer");
+    EXPECT_EQ(rows[0]["r"], 2.5);
+    EXPECT_EQ(rows[0]["t"], "при\"вет\n");
+    EXPECT_TRUE(rows[0]["n"].is_null());
+    EXPECT_TRUE(rows[0]["whole"].is_number_integer()) << "an integral number binds as an integer";
+
+    const auto big =
+        select("SELECT $1 AS big, $2 AS neg, $3 AS frac", json::parse("[1700000000123, -42, 0.1]"));
+    EXPECT_EQ(big[0]["big"], 1700000000123LL);
+    EXPECT_EQ(big[0]["neg"], -42);
+    EXPECT_EQ(big[0]["frac"], 0.1);
+    EXPECT_EQ(select("SELECT x'00ff' AS b")[0]["b"], json::parse("[0,255]"));
+    EXPECT_EQ(select("SELECT 1 AS x WHERE 0"), json::array());
+}
+
+TEST_F(SqlCommands, ResultColumnsKeepTheirOrder) {
+    const auto reply = call("plugin:sql|select",
+                            {{"db", kDb}, {"query", "SELECT 1 AS zeta, 2 AS alpha, 3 AS mid"}});
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply.value(), R"([{"zeta":1,"alpha":2,"mid":3}])");
+}
+
+TEST_F(SqlCommands, ExecuteReportsRowsOfThisStatementOnly) {
+    EXPECT_EQ(execute("CREATE TABLE t (x)"), json::parse("[0,0]"));
+    EXPECT_EQ(execute("INSERT INTO t VALUES (1), (2), (3)"), json::parse("[3,3]"));
+    EXPECT_EQ(execute("UPDATE t SET x = x + 1 WHERE x > 1")[0], 2);
+    EXPECT_EQ(execute("CREATE INDEX IF NOT EXISTS i ON t(x)")[0], 0)
+        << "DDL after a data change must not repeat the earlier count";
+    EXPECT_EQ(execute("DELETE FROM t WHERE x > 100")[0], 0);
+}
+
+TEST_F(SqlCommands, ErrorTexts) {
+    struct Case {
+        const char* name;
+        const char* command;
+        json args;
+        const char* expected; // substring of the error text
+    };
+    const Case cases[] = {
+        {"not loaded",
+         "plugin:sql|select",
+         {{"db", "sqlite:nope.db"}, {"query", "SELECT 1"}},
+         "database sqlite:nope.db not loaded"},
+        {"not loaded execute",
+         "plugin:sql|execute",
+         {{"db", "sqlite:nope.db"}, {"query", "SELECT 1"}},
+         "database sqlite:nope.db not loaded"},
+        {"close not loaded",
+         "plugin:sql|close",
+         {{"db", "sqlite:nope.db"}},
+         "database sqlite:nope.db not loaded"},
+        {"sqlite message",
+         "plugin:sql|select",
+         {{"db", kDb}, {"query", "SELECT * FROM missing"}},
+         "no such table: missing"},
+        {"syntax", "plugin:sql|execute", {{"db", kDb}, {"query", "SELEC 1"}}, "syntax error"},
+        {"unknown command", "plugin:sql|frobnicate", json::object(),
+         "unknown command: plugin:sql|frobnicate"},
+        {"missing query",
+         "plugin:sql|select",
+         {{"db", kDb}},
+         "plugin:sql|select: argument 'query' must be a text"},
+        {"db not text",
+         "plugin:sql|execute",
+         {{"db", 5}, {"query", "SELECT 1"}},
+         "plugin:sql|execute: argument 'db' must be a text"},
+        {"values not array",
+         "plugin:sql|select",
+         {{"db", kDb}, {"query", "SELECT $1"}, {"values", "x"}},
+         "values must be an array"},
+        {"boolean value",
+         "plugin:sql|select",
+         {{"db", kDb}, {"query", "SELECT $1"}, {"values", {true}}},
+         "values[0] is a boolean; only text, numbers and null can be bound"},
+        {"object value",
+         "plugin:sql|select",
+         {{"db", kDb}, {"query", "SELECT $1"}, {"values", {json::object()}}},
+         "values[0] is a object"},
+        {"array value",
+         "plugin:sql|select",
+         {{"db", kDb}, {"query", "SELECT $1"}, {"values", {1, json::array()}}},
+         "values[1] is a array"},
+        {"missing value",
+         "plugin:sql|select",
+         {{"db", kDb}, {"query", "SELECT $2"}, {"values", {1}}},
+         "placeholder $2 has no value: 1 given"},
+        {"other placeholder style",
+         "plugin:sql|select",
+         {{"db", kDb}, {"query", "SELECT ?"}, {"values", {1}}},
+         "unsupported placeholder ?"},
+        {"named placeholder",
+         "plugin:sql|select",
+         {{"db", kDb}, {"query", "SELECT :name"}, {"values", {1}}},
+         "unsupported placeholder :name"},
+        {"zero placeholder",
+         "plugin:sql|select",
+         {{"db", kDb}, {"query", "SELECT $0"}, {"values", {1}}},
+         "unsupported placeholder $0"},
+        {"empty query",
+         "plugin:sql|execute",
+         {{"db", kDb}, {"query", "  -- nothing\n"}},
+         "the query holds no SQL statement"},
+        {"path in db name",
+         "plugin:sql|load",
+         {{"db", "sqlite:../escape.db"}},
+         "expected sqlite: followed by a plain file name"},
+        {"absolute db name",
+         "plugin:sql|load",
+         {{"db", "sqlite:/tmp/x.db"}},
+         "expected sqlite: followed by a plain file name"},
+        {"not sqlite", "plugin:sql|load", {{"db", "postgres:x"}}, "invalid database postgres:x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NE(errorOf(c.command, c.args).find(c.expected), std::string::npos)
+            << "got: " << errorOf(c.command, c.args);
+    }
+}
+
+TEST_F(SqlCommands, ArgumentsMustBeAnObject) {
+    for (const char* text : {"[1,2]", "\"text\"", "{not json", "42"}) {
+        SCOPED_TRACE(text);
+        auto reply = router.dispatch("plugin:app|version", text);
+        EXPECT_FALSE(reply);
+    }
+    auto empty = router.dispatch("plugin:app|version", "");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty.value(), "\"0.5.0\"");
+}
+
+TEST_F(SqlCommands, OneStatementPerCall) {
+    execute("CREATE TABLE t (x)");
+    for (const char* query : {"INSERT INTO t VALUES (1); DROP TABLE t",
+                              "INSERT INTO t VALUES (1);DELETE FROM t;", "SELECT 1; SELECT 2"}) {
+        SCOPED_TRACE(query);
+        EXPECT_EQ(errorOf("plugin:sql|execute", {{"db", kDb}, {"query", query}}),
+                  "only one SQL statement per call is allowed");
+        EXPECT_EQ(errorOf("plugin:sql|select", {{"db", kDb}, {"query", query}}),
+                  "only one SQL statement per call is allowed");
+    }
+    EXPECT_EQ(select("SELECT count(*) AS n FROM sqlite_master WHERE name = 't'")[0]["n"], 1);
+    EXPECT_EQ(select("SELECT count(*) AS n FROM t")[0]["n"], 0) << "the refused call ran nothing";
+    // A trailing semicolon, spaces or a comment are not a second statement.
+    execute("INSERT INTO t VALUES (1);  \n");
+    execute("INSERT INTO t VALUES (2); -- done");
+    EXPECT_EQ(select("SELECT count(*) AS n FROM t")[0]["n"], 2);
+    const std::string withNul("SELECT 1\0; DROP TABLE t", 23);
+    EXPECT_EQ(errorOf("plugin:sql|select", {{"db", kDb}, {"query", withNul}}),
+              "the query contains a NUL character");
+}
+
+TEST_F(SqlCommands, AttachAndExtensionsAreRefused) {
+    const auto outside = (dir.path() / "outside.db").string();
+    for (const std::string& query :
+         {"ATTACH DATABASE '" + outside + "' AS other", std::string("DETACH DATABASE main"),
+          std::string("SELECT load_extension('/tmp/evil.so')")}) {
+        SCOPED_TRACE(query);
+        EXPECT_NE(errorOf("plugin:sql|execute", {{"db", kDb}, {"query", query}}), "(no error: ");
+        EXPECT_FALSE(call("plugin:sql|execute", {{"db", kDb}, {"query", query}}));
+    }
+    EXPECT_FALSE(std::filesystem::exists(outside));
+}
+
+TEST_F(SqlCommands, LoadingAgainReplacesTheConnectionAndCloseForgetsIt) {
+    execute("CREATE TABLE kept (x)");
+    ASSERT_TRUE(call("plugin:sql|load", {{"db", kDb}}));
+    EXPECT_EQ(select("SELECT count(*) AS n FROM sqlite_master WHERE name = 'kept'")[0]["n"], 1);
+    ASSERT_TRUE(call("plugin:sql|close", {{"db", kDb}}));
+    EXPECT_EQ(errorOf("plugin:sql|select", {{"db", kDb}, {"query", "SELECT 1"}}),
+              "database sqlite:test.db not loaded");
+}
+
+TEST_F(SqlCommands, LoadFailsWhenTheFileCannotBeOpened) {
+    std::filesystem::create_directories(dir.path() / "app" / "folder.db");
+    const auto error = errorOf("plugin:sql|load", {{"db", "sqlite:folder.db"}});
+    EXPECT_NE(error.find("unable to open"), std::string::npos) << error;
+    EXPECT_EQ(errorOf("plugin:sql|select", {{"db", "sqlite:folder.db"}, {"query", "SELECT 1"}}),
+              "database sqlite:folder.db not loaded");
+}
+
+TEST_F(SqlCommands, FullTextSearchIsAvailable) {
+    execute("CREATE VIRTUAL TABLE IF NOT EXISTS s USING fts5(title, body, "
+            "tokenize = 'unicode61 remove_diacritics 2')");
+    execute("INSERT INTO s VALUES ($1, $2)", {"Ёлка праздник", "body"});
+    EXPECT_EQ(select("SELECT title FROM s WHERE s MATCH $1", {"ёлка"}).size(), 1U);
+    EXPECT_GE(select("SELECT sqlite_version() AS v")[0]["v"].get<std::string>(), "3.46");
+}
+
+TEST_F(SqlCommands, ConcurrentCallsFromSeveralThreads) {
+    execute("CREATE TABLE c (n INTEGER)");
+    std::vector<std::jthread> writers;
+    for (int t = 0; t < 4; ++t) {
+        writers.emplace_back([this, t] {
+            for (int i = 0; i < 25; ++i) {
+                auto reply = call("plugin:sql|execute", {{"db", kDb},
+                                                         {"query", "INSERT INTO c VALUES ($1)"},
+                                                         {"values", {t * 100 + i}}});
+                EXPECT_TRUE(reply) << (reply ? "" : reply.error().message);
+                auto read = call("plugin:sql|select",
+                                 {{"db", kDb}, {"query", "SELECT count(*) AS n FROM c"}});
+                EXPECT_TRUE(read);
+            }
+        });
+    }
+    writers.clear();
+    EXPECT_EQ(select("SELECT count(*) AS n FROM c")[0]["n"], 100);
+}
+
+} // namespace
+} // namespace noctavo
