@@ -1,0 +1,3 @@
+export function nowMs(): number {
+  return Date.now();
+}

@@ -1,0 +1,163 @@
+import { afterEach, describe, expect, it } from 'vitest';
+import { expectedSchemaObjects, SCHEMA_OBJECTS_QUERY, SCHEMA_TABLES } from '../testing/schema';
+import {
+  getDatabase,
+  initDatabase,
+  MIGRATIONS,
+  openDatabase,
+  resetDatabaseForTests,
+  type Database,
+} from './index';
+
+const UUID_V7 = /^[0-9a-f]{8}-[0-9a-f]{4}-7[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
+const MIGRATION_STATEMENTS = new Set(MIGRATIONS.flatMap((m) => m.statements));
+
+/** Records every statement run through the handle; can fail one statement as a crash would. */
+function recording(db: Database, failOn?: string) {
+  const executed: string[] = [];
+  const handle: Database = {
+    async execute(query, values) {
+      if (query === failOn) throw new Error('simulated crash');
+      executed.push(query);
+      return db.execute(query, values);
+    },
+    select: (query, values) => db.select(query, values),
+  };
+  return { executed, handle };
+}
+
+async function appliedVersions(db: Database) {
+  return db.select<{ version: number; applied_at: number }>(
+    'SELECT version, applied_at FROM schema_migrations ORDER BY version',
+  );
+}
+
+async function deviceIds(db: Database) {
+  return db.select<{ key: string; value: string }>('SELECT key, value FROM meta');
+}
+
+async function expectFullSchema(db: Database) {
+  expect(await db.select(SCHEMA_OBJECTS_QUERY)).toEqual(expectedSchemaObjects());
+  for (const [table, columns] of Object.entries(SCHEMA_TABLES)) {
+    const actual = await db.select<{ name: string }>('SELECT name FROM pragma_table_info($1)', [table]);
+    expect(
+      actual.map((c) => c.name),
+      table,
+    ).toEqual(columns);
+  }
+}
+
+async function recordOnly(db: Database, versions: number[]) {
+  await db.execute(
+    'CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at INTEGER NOT NULL)',
+  );
+  for (const version of versions) {
+    await db.execute('INSERT INTO schema_migrations (version, applied_at) VALUES ($1, $2)', [version, 111]);
+  }
+}
+
+afterEach(() => {
+  resetDatabaseForTests();
+});
+
+describe('start-up migrations', () => {
+  it('refuses getDatabase before initDatabase', () => {
+    expect(() => getDatabase()).toThrow(
+      new Error('База данных не инициализирована: вызовите initDatabase()'),
+    );
+  });
+
+  it('migrates a new database in order, stores a device id, and leaves it alone on the next start', async () => {
+    const raw = await openDatabase('sqlite:migrations-fresh.db');
+    const first = recording(raw);
+    const before = Date.now();
+
+    const db = await initDatabase(() => Promise.resolve(first.handle));
+
+    expect(getDatabase()).toBe(db);
+    expect(first.executed.filter((q) => MIGRATION_STATEMENTS.has(q))).toEqual(
+      MIGRATIONS.flatMap((m) => m.statements),
+    );
+    const versions = await appliedVersions(raw);
+    expect(versions.map((v) => v.version)).toEqual([1, 2, 3]);
+    for (const { applied_at } of versions) {
+      expect(applied_at).toBeGreaterThanOrEqual(before);
+      expect(applied_at).toBeLessThanOrEqual(Date.now());
+    }
+    const ids = await deviceIds(raw);
+    expect(ids).toHaveLength(1);
+    expect(ids[0]?.key).toBe('device_id');
+    expect(ids[0]?.value).toMatch(UUID_V7);
+    await expectFullSchema(raw);
+
+    resetDatabaseForTests();
+    const second = recording(await openDatabase('sqlite:migrations-fresh.db'));
+    await initDatabase(() => Promise.resolve(second.handle));
+
+    expect(second.executed.filter((q) => MIGRATION_STATEMENTS.has(q))).toEqual([]);
+    expect(await appliedVersions(raw)).toEqual(versions);
+    expect(await deviceIds(raw)).toEqual(ids);
+  });
+
+  it('returns the shared handle without opening again once initialised', async () => {
+    const db = await initDatabase(() => openDatabase('sqlite:migrations-once.db'));
+    const again = await initDatabase(() => Promise.reject(new Error('must not open twice')));
+    expect(again).toBe(db);
+  });
+
+  it('applies only the versions missing from the record and keeps existing rows', async () => {
+    const db = await openDatabase('sqlite:migrations-from-v1.db');
+    await recordOnly(db, [1]);
+    for (const statement of MIGRATIONS[0]?.statements ?? []) await db.execute(statement);
+    await db.execute(
+      "INSERT INTO notes (id, title, created_at, updated_at) VALUES ('n1', 'Старая заметка', 5, 5)",
+    );
+
+    const run = recording(db);
+    await initDatabase(() => Promise.resolve(run.handle));
+
+    expect(run.executed.filter((q) => MIGRATION_STATEMENTS.has(q))).toEqual([
+      ...(MIGRATIONS[1]?.statements ?? []),
+      ...(MIGRATIONS[2]?.statements ?? []),
+    ]);
+    const versions = await appliedVersions(db);
+    expect(versions.map((v) => v.version)).toEqual([1, 2, 3]);
+    expect(versions[0]?.applied_at).toBe(111);
+    expect(await db.select('SELECT id, title FROM notes')).toEqual([{ id: 'n1', title: 'Старая заметка' }]);
+    await expectFullSchema(db);
+  });
+
+  it('runs a lower version missing from the record even when higher ones are recorded, and ignores unknown ones', async () => {
+    const db = await openDatabase('sqlite:migrations-gaps.db');
+    await recordOnly(db, [2, 4]);
+
+    await initDatabase(() => Promise.resolve(db));
+
+    expect((await appliedVersions(db)).map((v) => [v.version, v.applied_at === 111])).toEqual([
+      [1, false],
+      [2, true],
+      [3, false],
+      [4, true],
+    ]);
+    const vaultTables = await db.select("SELECT name FROM sqlite_master WHERE name = 'vault'");
+    expect(vaultTables, 'version 2 was recorded, so its statements did not run').toEqual([]);
+  });
+
+  it('runs a half-applied version again after a failure and completes it', async () => {
+    const db = await openDatabase('sqlite:migrations-half.db');
+    const failing = recording(db, MIGRATIONS[1]?.statements[3]);
+
+    await expect(initDatabase(() => Promise.resolve(failing.handle))).rejects.toThrow('simulated crash');
+
+    expect(() => getDatabase()).toThrow('База данных не инициализирована');
+    expect((await appliedVersions(db)).map((v) => v.version)).toEqual([1]);
+    expect(
+      await db.select("SELECT name FROM sqlite_master WHERE name IN ('vault', 'credentials')"),
+    ).toHaveLength(2);
+
+    await initDatabase(() => Promise.resolve(db));
+
+    expect((await appliedVersions(db)).map((v) => v.version)).toEqual([1, 2, 3]);
+    await expectFullSchema(db);
+  });
+});

@@ -1,0 +1,31 @@
+import { describe, expect, it } from 'vitest';
+import { MIGRATIONS } from './migrations';
+
+const statements = MIGRATIONS.flatMap((m) => m.statements);
+
+function createdTable(statement: string): string | undefined {
+  return /^CREATE TABLE IF NOT EXISTS (\w+)/.exec(statement)?.[1];
+}
+
+describe('MIGRATIONS', () => {
+  it('is a contiguous list of versions starting at 1', () => {
+    expect(MIGRATIONS.map((m) => m.version)).toEqual(MIGRATIONS.map((_m, i) => i + 1));
+  });
+
+  it('only adds objects, each guarded so that a version can run twice', () => {
+    for (const statement of statements) {
+      expect(statement).toMatch(/^CREATE (TABLE|INDEX|VIRTUAL TABLE|TRIGGER) IF NOT EXISTS /);
+      expect(statement).not.toMatch(/\b(DROP|ALTER)\b/i);
+    }
+  });
+
+  it('indexes updated_at of every table that has it, except the single-row vault', () => {
+    const tablesWithUpdatedAt = statements
+      .filter((s) => s.includes('updated_at INTEGER NOT NULL'))
+      .map(createdTable);
+    const indexedTables = statements
+      .map((s) => /^CREATE INDEX IF NOT EXISTS \w+ ON (\w+)\(updated_at\)$/.exec(s)?.[1])
+      .filter((t) => t !== undefined);
+    expect(tablesWithUpdatedAt.filter((t) => t !== 'vault').sort()).toEqual(indexedTables.sort());
+  });
+});

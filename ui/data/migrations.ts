@@ -1,0 +1,117 @@
+import { nowMs } from './clock';
+import type { Database } from './database';
+import { newId } from './ids';
+
+export interface Migration {
+  version: number;
+  name: string;
+  /** Each runs by itself, in order; all are "IF NOT EXISTS" so a half-run version can run again. */
+  statements: readonly string[];
+}
+
+const TIMESTAMPS = 'created_at INTEGER NOT NULL, updated_at INTEGER NOT NULL, deleted_at INTEGER';
+
+export const MIGRATIONS: readonly Migration[] = [
+  {
+    version: 1,
+    name: 'initial schema',
+    statements: [
+      'CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)',
+      `CREATE TABLE IF NOT EXISTS folders (id TEXT PRIMARY KEY, parent_id TEXT, name TEXT NOT NULL, sort_order REAL NOT NULL DEFAULT 0, ${TIMESTAMPS})`,
+      'CREATE INDEX IF NOT EXISTS idx_folders_parent ON folders(parent_id)',
+      'CREATE INDEX IF NOT EXISTS idx_folders_updated ON folders(updated_at)',
+      `CREATE TABLE IF NOT EXISTS notes (id TEXT PRIMARY KEY, folder_id TEXT, title TEXT NOT NULL DEFAULT '', content TEXT NOT NULL DEFAULT '', is_pinned INTEGER NOT NULL DEFAULT 0, daily_date TEXT, trashed_at INTEGER, ${TIMESTAMPS})`,
+      'CREATE INDEX IF NOT EXISTS idx_notes_folder ON notes(folder_id)',
+      'CREATE INDEX IF NOT EXISTS idx_notes_updated ON notes(updated_at)',
+      'CREATE INDEX IF NOT EXISTS idx_notes_daily ON notes(daily_date)',
+      `CREATE TABLE IF NOT EXISTS tags (id TEXT PRIMARY KEY, name TEXT NOT NULL, color TEXT, ${TIMESTAMPS})`,
+      'CREATE INDEX IF NOT EXISTS idx_tags_name ON tags(name)',
+      'CREATE INDEX IF NOT EXISTS idx_tags_updated ON tags(updated_at)',
+      `CREATE TABLE IF NOT EXISTS note_tags (note_id TEXT NOT NULL, tag_id TEXT NOT NULL, ${TIMESTAMPS}, PRIMARY KEY (note_id, tag_id))`,
+      'CREATE INDEX IF NOT EXISTS idx_note_tags_tag ON note_tags(tag_id)',
+      'CREATE INDEX IF NOT EXISTS idx_note_tags_updated ON note_tags(updated_at)',
+      `CREATE TABLE IF NOT EXISTS events (id TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN ('meeting', 'task')), title TEXT NOT NULL, description TEXT NOT NULL DEFAULT '', start_date TEXT NOT NULL, end_date TEXT NOT NULL, start_time TEXT, end_time TEXT, color TEXT, is_done INTEGER NOT NULL DEFAULT 0, rrule TEXT, ${TIMESTAMPS})`,
+      'CREATE INDEX IF NOT EXISTS idx_events_range ON events(start_date, end_date)',
+      'CREATE INDEX IF NOT EXISTS idx_events_updated ON events(updated_at)',
+      `CREATE TABLE IF NOT EXISTS event_exceptions (event_id TEXT NOT NULL, occurrence_date TEXT NOT NULL, is_cancelled INTEGER NOT NULL DEFAULT 0, is_done INTEGER NOT NULL DEFAULT 0, ${TIMESTAMPS}, PRIMARY KEY (event_id, occurrence_date))`,
+      'CREATE INDEX IF NOT EXISTS idx_event_exceptions_updated ON event_exceptions(updated_at)',
+      `CREATE TABLE IF NOT EXISTS note_calendar_links (id TEXT PRIMARY KEY, note_id TEXT NOT NULL, event_id TEXT, date TEXT, ${TIMESTAMPS})`,
+      'CREATE INDEX IF NOT EXISTS idx_ncl_note ON note_calendar_links(note_id)',
+      'CREATE INDEX IF NOT EXISTS idx_ncl_event ON note_calendar_links(event_id)',
+      'CREATE INDEX IF NOT EXISTS idx_ncl_date ON note_calendar_links(date)',
+      'CREATE INDEX IF NOT EXISTS idx_ncl_updated ON note_calendar_links(updated_at)',
+      'CREATE TABLE IF NOT EXISTS note_links (source_note_id TEXT NOT NULL, target_title TEXT NOT NULL COLLATE NOCASE, PRIMARY KEY (source_note_id, target_title))',
+      'CREATE INDEX IF NOT EXISTS idx_note_links_target ON note_links(target_title)',
+      "CREATE VIRTUAL TABLE IF NOT EXISTS search_index USING fts5(entity_type UNINDEXED, entity_id UNINDEXED, title, body, tokenize = 'unicode61 remove_diacritics 2')",
+      `CREATE TRIGGER IF NOT EXISTS notes_search_ai AFTER INSERT ON notes BEGIN
+  INSERT INTO search_index (entity_type, entity_id, title, body) VALUES ('note', new.id, new.title, new.content);
+END`,
+      `CREATE TRIGGER IF NOT EXISTS notes_search_au AFTER UPDATE OF title, content ON notes BEGIN
+  DELETE FROM search_index WHERE entity_type = 'note' AND entity_id = old.id;
+  INSERT INTO search_index (entity_type, entity_id, title, body) VALUES ('note', new.id, new.title, new.content);
+END`,
+      `CREATE TRIGGER IF NOT EXISTS events_search_ai AFTER INSERT ON events BEGIN
+  INSERT INTO search_index (entity_type, entity_id, title, body) VALUES ('event', new.id, new.title, new.description);
+END`,
+      `CREATE TRIGGER IF NOT EXISTS events_search_au AFTER UPDATE OF title, description ON events BEGIN
+  DELETE FROM search_index WHERE entity_type = 'event' AND entity_id = old.id;
+  INSERT INTO search_index (entity_type, entity_id, title, body) VALUES ('event', new.id, new.title, new.description);
+END`,
+    ],
+  },
+  {
+    version: 2,
+    name: 'password vault',
+    statements: [
+      `CREATE TABLE IF NOT EXISTS vault (id TEXT PRIMARY KEY, salt TEXT NOT NULL, iterations INTEGER NOT NULL, wrapped_key TEXT NOT NULL, ${TIMESTAMPS})`,
+      `CREATE TABLE IF NOT EXISTS credentials (id TEXT PRIMARY KEY, data TEXT NOT NULL, ${TIMESTAMPS})`,
+      'CREATE INDEX IF NOT EXISTS idx_credentials_updated ON credentials(updated_at)',
+      `CREATE TABLE IF NOT EXISTS credential_tags (credential_id TEXT NOT NULL, tag_id TEXT NOT NULL, ${TIMESTAMPS}, PRIMARY KEY (credential_id, tag_id))`,
+      'CREATE INDEX IF NOT EXISTS idx_credential_tags_tag ON credential_tags(tag_id)',
+      'CREATE INDEX IF NOT EXISTS idx_credential_tags_updated ON credential_tags(updated_at)',
+    ],
+  },
+  {
+    version: 3,
+    name: 'boards',
+    statements: [
+      `CREATE TABLE IF NOT EXISTS boards (id TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN ('kanban', 'drawing', 'diagram')), title TEXT NOT NULL DEFAULT '', data TEXT NOT NULL DEFAULT '', ${TIMESTAMPS})`,
+      'CREATE INDEX IF NOT EXISTS idx_boards_updated ON boards(updated_at)',
+      `CREATE TABLE IF NOT EXISTS board_tags (board_id TEXT NOT NULL, tag_id TEXT NOT NULL, ${TIMESTAMPS}, PRIMARY KEY (board_id, tag_id))`,
+      'CREATE INDEX IF NOT EXISTS idx_board_tags_tag ON board_tags(tag_id)',
+      'CREATE INDEX IF NOT EXISTS idx_board_tags_updated ON board_tags(updated_at)',
+      `CREATE TABLE IF NOT EXISTS kanban_columns (id TEXT PRIMARY KEY, board_id TEXT NOT NULL, title TEXT NOT NULL DEFAULT '', sort_order REAL NOT NULL DEFAULT 0, ${TIMESTAMPS})`,
+      'CREATE INDEX IF NOT EXISTS idx_kanban_columns_board ON kanban_columns(board_id)',
+      'CREATE INDEX IF NOT EXISTS idx_kanban_columns_updated ON kanban_columns(updated_at)',
+      `CREATE TABLE IF NOT EXISTS kanban_cards (id TEXT PRIMARY KEY, board_id TEXT NOT NULL, column_id TEXT NOT NULL, title TEXT NOT NULL DEFAULT '', description TEXT NOT NULL DEFAULT '', due_date TEXT, is_done INTEGER NOT NULL DEFAULT 0, sort_order REAL NOT NULL DEFAULT 0, ${TIMESTAMPS})`,
+      'CREATE INDEX IF NOT EXISTS idx_kanban_cards_board ON kanban_cards(board_id)',
+      'CREATE INDEX IF NOT EXISTS idx_kanban_cards_due ON kanban_cards(due_date)',
+      'CREATE INDEX IF NOT EXISTS idx_kanban_cards_updated ON kanban_cards(updated_at)',
+      `CREATE TABLE IF NOT EXISTS kanban_card_tags (card_id TEXT NOT NULL, tag_id TEXT NOT NULL, ${TIMESTAMPS}, PRIMARY KEY (card_id, tag_id))`,
+      'CREATE INDEX IF NOT EXISTS idx_kanban_card_tags_tag ON kanban_card_tags(tag_id)',
+      'CREATE INDEX IF NOT EXISTS idx_kanban_card_tags_updated ON kanban_card_tags(updated_at)',
+    ],
+  },
+];
+
+/** Brings the schema up to date; a version runs when it is not recorded, whatever else is. */
+export async function runMigrations(db: Database): Promise<void> {
+  await db.execute(
+    'CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at INTEGER NOT NULL)',
+  );
+  const rows = await db.select<{ version: number }>('SELECT version FROM schema_migrations');
+  const applied = new Set(rows.map((row) => row.version));
+
+  for (const migration of MIGRATIONS) {
+    if (applied.has(migration.version)) continue;
+    for (const statement of migration.statements) {
+      await db.execute(statement);
+    }
+    await db.execute('INSERT INTO schema_migrations (version, applied_at) VALUES ($1, $2)', [
+      migration.version,
+      nowMs(),
+    ]);
+  }
+
+  await db.execute("INSERT OR IGNORE INTO meta (key, value) VALUES ('device_id', $1)", [newId()]);
+}

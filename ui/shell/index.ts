@@ -1,0 +1,3 @@
+export { App } from './App';
+export { startApp } from './startApp';
+export { StartupFailure } from './StartupFailure';
