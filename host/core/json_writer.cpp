@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace noctavo::json {
 namespace {
@@ -46,10 +47,25 @@ std::size_t utf8SequenceLength(const unsigned char* p, std::size_t available) {
     return length;
 }
 
+// True when none of the eight bytes needs attention: no escape, no quote, nothing
+// outside ASCII.
+bool plainAsciiWord(const unsigned char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    auto hasZeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    const std::uint64_t special = (word & kHighs) | hasZeroByte(word ^ (kOnes * '"')) |
+                                  hasZeroByte(word ^ (kOnes * '\\')) |
+                                  ((word - kOnes * 0x20) & ~word & kHighs);
+    return special == 0;
+}
+
 } // namespace
 
 void appendString(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
+    out.reserve(out.size() + text.size() + 2);
     out.push_back('"');
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
@@ -57,54 +73,69 @@ void appendString(std::string& out, std::string_view text) {
     std::size_t i = 0;
     auto flush = [&](std::size_t end) { out.append(text.data() + runStart, end - runStart); };
     while (i < size) {
-        const unsigned char c = bytes[i];
-        if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
-            ++i;
-            continue;
+        std::size_t blockEnd = size;
+        if (i + 8 <= size) {
+            if (plainAsciiWord(bytes + i)) {
+                i += 8;
+                continue;
+            }
+            blockEnd = i + 8;
         }
-        if (c >= 0x80) {
-            const std::size_t length = utf8SequenceLength(bytes + i, size - i);
-            if (length != 0) {
-                i += length;
+        while (i < blockEnd) {
+            const unsigned char c = bytes[i];
+            if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+                ++i;
+                continue;
+            }
+            if (c >= 0xC2 && c <= 0xDF && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
+                // Two-byte letters (Cyrillic among them) fill most notes: keep them inline.
+                i += 2;
+                continue;
+            }
+            if (c >= 0x80) {
+                const std::size_t length = utf8SequenceLength(bytes + i, size - i);
+                if (length != 0) {
+                    i += length;
+                    continue;
+                }
+                flush(i);
+                out.append(kReplacement);
+                ++i;
+                runStart = i;
                 continue;
             }
             flush(i);
-            out.append(kReplacement);
+            switch (c) {
+            case '"':
+                out.append("\\\"");
+                break;
+            case '\\':
+                out.append("\\\\");
+                break;
+            case '\n':
+                out.append("\\n");
+                break;
+            case '\r':
+                out.append("\\r");
+                break;
+            case '\t':
+                out.append("\\t");
+                break;
+            case '\b':
+                out.append("\\b");
+                break;
+            case '\f':
+                out.append("\\f");
+                break;
+            default:
+                out.append("\\u00");
+                out.push_back(kHex[c >> 4]);
+                out.push_back(kHex[c & 0xF]);
+                break;
+            }
             ++i;
             runStart = i;
-            continue;
         }
-        flush(i);
-        switch (c) {
-        case '"':
-            out.append("\\\"");
-            break;
-        case '\\':
-            out.append("\\\\");
-            break;
-        case '\n':
-            out.append("\\n");
-            break;
-        case '\r':
-            out.append("\\r");
-            break;
-        case '\t':
-            out.append("\\t");
-            break;
-        case '\b':
-            out.append("\\b");
-            break;
-        case '\f':
-            out.append("\\f");
-            break;
-        default:
-            out.append("\\u00");
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0xF]);
-            break;
-        }
-        ++i;
-        runStart = i;
     }
     flush(size);
     out.push_back('"');
