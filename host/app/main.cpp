@@ -1,0 +1,86 @@
+#include "core/assets.hpp"
+#include "core/command_router.hpp"
+#include "core/host_commands.hpp"
+#include "core/sql_bridge.hpp"
+#include "core/update_leftovers.hpp"
+#include "core/url_policy.hpp"
+#include "main_window.hpp"
+#include "platform/app_directory.hpp"
+#include "platform/executable_path.hpp"
+#include "platform/url_launcher.hpp"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+bool environmentFlag(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && std::string_view(value) == "1";
+}
+
+noctavo::Result<void> openUrl(const std::string& url) {
+    auto checked = noctavo::checkOpenableUrl(url);
+    if (!checked) {
+        return checked.error();
+    }
+    return noctavo::platform::launchUrl(checked.value());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // First, so a half-finished update never lingers past a start.
+    if (auto executable = noctavo::platform::executablePath()) {
+        noctavo::removeUpdateLeftovers(executable.value());
+    }
+
+    gtk_init(&argc, &argv);
+    g_set_application_name("Noctavo");
+
+    // Without an application directory the window still opens; loading the database then
+    // fails with an error and the interface shows it.
+    std::filesystem::path appDirectory;
+    if (auto found = noctavo::platform::applicationDirectory()) {
+        appDirectory = found.value();
+    } else {
+        std::cerr << "noctavo: no application directory: " << found.error().message << '\n';
+    }
+
+    noctavo::SqlBridge sql(appDirectory);
+    noctavo::CommandRouter router;
+    if (auto registered = noctavo::registerHostCommands(router, {sql, &openUrl}); !registered) {
+        std::cerr << "noctavo: " << registered.error().message << '\n';
+        return EXIT_FAILURE;
+    }
+
+    noctavo::app::WindowOptions options;
+    if (!appDirectory.empty()) {
+        options.webDataDirectory = appDirectory / "webview";
+    }
+    options.inspector = environmentFlag("NOCTAVO_INSPECTOR");
+    options.consoleToStdout = environmentFlag("NOCTAVO_CONSOLE");
+
+    noctavo::app::MainWindow window(router, noctavo::AssetTable(noctavo::embeddedAssets()),
+                                    &openUrl, options);
+    window.show();
+    // A session ending or a test harness stopping us takes the same way out as closing the
+    // window, so queued commands still finish before the process ends.
+    for (const int signal : {SIGTERM, SIGINT}) {
+        g_unix_signal_add(
+            signal,
+            +[](gpointer) -> gboolean {
+                gtk_main_quit();
+                return G_SOURCE_REMOVE;
+            },
+            nullptr);
+    }
+    gtk_main();
+    return EXIT_SUCCESS;
+}

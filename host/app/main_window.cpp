@@ -1,0 +1,99 @@
+#include "main_window.hpp"
+
+#include "core/navigation_policy.hpp"
+#include "core/version.hpp"
+
+#include <string>
+
+namespace noctavo::app {
+namespace {
+
+constexpr int kDefaultWidth = 1280;
+constexpr int kDefaultHeight = 800;
+constexpr int kMinimumWidth = 900;
+constexpr int kMinimumHeight = 600;
+// SQL runs here; SQLite serialises writers, so more threads would only queue.
+constexpr unsigned kCommandWorkers = 4;
+
+GObjectPtr<WebKitWebContext> makeContext(const WindowOptions& options) {
+    if (!options.webDataDirectory) {
+        return retain(webkit_web_context_get_default());
+    }
+    const auto data = options.webDataDirectory->string();
+    const std::string cache =
+        std::string(g_get_user_cache_dir()) + "/" + std::string(kAppIdentifier);
+    auto manager = adopt(webkit_website_data_manager_new(
+        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
+    auto context = adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
+    // One local document: there is nothing worth caching in memory between pages.
+    webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    return context;
+}
+
+GObjectPtr<WebKitSettings> makeSettings(const WindowOptions& options) {
+    auto settings = adopt(webkit_settings_new());
+    webkit_settings_set_enable_developer_extras(settings.get(), options.inspector);
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings.get(),
+                                                                options.consoleToStdout);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
+    // The vault clears a copied secret from a timer, long after the click that copied it.
+    webkit_settings_set_javascript_can_access_clipboard(settings.get(), TRUE);
+    webkit_settings_set_allow_file_access_from_file_urls(settings.get(), FALSE);
+    webkit_settings_set_allow_universal_access_from_file_urls(settings.get(), FALSE);
+    webkit_settings_set_allow_top_navigation_to_data_urls(settings.get(), FALSE);
+    webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), FALSE);
+    return settings;
+}
+
+} // namespace
+
+MainWindow::MainWindow(const CommandRouter& router, AssetTable assets, UrlOpener opener,
+                       const WindowOptions& options)
+    : scheme_(assets), channel_(router, kCommandWorkers), guard_(std::move(opener)),
+      context_(makeContext(options)) {
+    scheme_.install(context_.get());
+
+    auto contentManager = adopt(webkit_user_content_manager_new());
+    channel_.install(contentManager.get());
+    auto settings = makeSettings(options);
+
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
+                                              "user-content-manager", contentManager.get(),
+                                              "settings", settings.get(), nullptr));
+    guard_.attach(view);
+
+    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_widget_set_name(window_, "main");
+    gtk_window_set_role(GTK_WINDOW(window_), "main");
+    const std::string title(kProductName);
+    gtk_window_set_title(GTK_WINDOW(window_), title.c_str());
+    gtk_window_set_default_size(GTK_WINDOW(window_), kDefaultWidth, kDefaultHeight);
+    GdkGeometry minimum{};
+    minimum.min_width = kMinimumWidth;
+    minimum.min_height = kMinimumHeight;
+    gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &minimum, GDK_HINT_MIN_SIZE);
+    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view));
+    g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                         static_cast<MainWindow*>(self)->window_ = nullptr;
+                         gtk_main_quit();
+                     }),
+                     this);
+
+    const std::string start(kAppStartUri);
+    webkit_web_view_load_uri(view, start.c_str());
+    gtk_widget_grab_focus(GTK_WIDGET(view));
+}
+
+MainWindow::~MainWindow() {
+    if (window_ != nullptr) {
+        // Torn down from code, not by the user: the main loop is no longer running to quit.
+        g_signal_handlers_disconnect_by_data(window_, this);
+        gtk_widget_destroy(window_);
+    }
+}
+
+void MainWindow::show() {
+    gtk_widget_show_all(window_);
+}
+
+} // namespace noctavo::app

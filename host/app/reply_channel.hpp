@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/command_router.hpp"
+#include "core/worker_pool.hpp"
+#include "gobject_ptr.hpp"
+
+#include <webkit2/webkit2.h>
+
+namespace noctavo::app {
+
+// The page's door to the host: `window.webkit.messageHandlers.noctavo.postMessage(text)` with
+// text = JSON.stringify({cmd, args}) resolves with the command's JSON result text or rejects
+// with its error text.
+class ReplyChannel {
+  public:
+    // `router` must outlive the channel; its handlers run on the channel's workers.
+    ReplyChannel(const CommandRouter& router, unsigned workers);
+    ~ReplyChannel();
+    ReplyChannel(const ReplyChannel&) = delete;
+    ReplyChannel& operator=(const ReplyChannel&) = delete;
+
+    void install(WebKitUserContentManager* manager);
+
+  private:
+    static gboolean onMessage(WebKitUserContentManager* manager, JSCValue* value,
+                              WebKitScriptMessageReply* reply, gpointer self);
+    void accept(JSCValue* value, WebKitScriptMessageReply* reply);
+
+    const CommandRouter& router_;
+    // Touched only on the GTK main thread.
+    GObjectPtr<WebKitUserContentManager> manager_;
+    gulong handlerId_ = 0;
+    // Last member, so it is drained and joined before anything above goes away.
+    WorkerPool workers_;
+};
+
+} // namespace noctavo::app
