@@ -72,6 +72,10 @@ describe('full-text index', () => {
       ['note-1', 'Квартальный отчёт', 'Сдать в пятницу', 1000],
     );
     expect(await matching('title:квартальный')).toEqual([{ entity_type: 'note', entity_id: 'note-1' }]);
+    // A later row makes a re-insert of note-1 land on a new rowid instead of reusing its old one.
+    await db.execute(
+      "INSERT INTO notes (id, title, content, created_at, updated_at) VALUES ('note-later', 'Другое', '', 1, 1)",
+    );
     const indexed = await searchRow('note-1');
     expect(indexed).toHaveLength(1);
 
@@ -93,6 +97,10 @@ describe('full-text index', () => {
       ['event-1', 'Планёрка', 'обсудить бюджет'],
     );
     expect(await matching('бюджет')).toEqual([{ entity_type: 'event', entity_id: 'event-1' }]);
+    await db.execute(
+      `INSERT INTO events (id, kind, title, start_date, end_date, created_at, updated_at)
+       VALUES ('event-later', 'task', 'Другое', '2025-03-06', '2025-03-06', 1, 1)`,
+    );
     const indexed = await searchRow('event-1');
 
     await db.execute("UPDATE events SET is_done = 1, color = '#8e4ec6' WHERE id = $1", ['event-1']);
@@ -103,12 +111,14 @@ describe('full-text index', () => {
     expect(await matching('отпуск')).toEqual([{ entity_type: 'event', entity_id: 'event-1' }]);
   });
 
-  it('folds diacritics so that ё is found by е', async () => {
+  it('folds case and diacritics of the query and the text alike', async () => {
     await db.execute(
       'INSERT INTO notes (id, title, content, created_at, updated_at) VALUES ($1, $2, $3, 1, 1)',
-      ['note-2', 'Ёлка', ''],
+      ['note-2', 'Crème brûlée', 'РЕЦЕПТ десерта из Phở Hà Nội'],
     );
-    expect(await matching('елка')).toEqual([{ entity_type: 'note', entity_id: 'note-2' }]);
+    expect(await matching('creme AND BRULEE AND рецепт AND pho AND noi')).toEqual([
+      { entity_type: 'note', entity_id: 'note-2' },
+    ]);
   });
 });
 

@@ -26,7 +26,11 @@ test.describe('start-up on an empty application directory', () => {
     expect(pageProblems, 'nothing was blocked by the content security policy or failed').toEqual([]);
   });
 
-  test('serves a document whose policy admits everything it loads', async ({ openApp, pageProblems }) => {
+  test('serves a document whose policy admits everything it loads', async ({
+    openApp,
+    host,
+    pageProblems,
+  }) => {
     const page = await openApp();
     await expect(page.getByTestId('app-root')).toBeVisible();
 
@@ -35,7 +39,7 @@ test.describe('start-up on an empty application directory', () => {
     expect(policy).toContain("object-src 'none'");
     expect(await page.locator('html').getAttribute('lang')).toBe('ru');
     expect(await page.locator('link[rel="icon"]').getAttribute('href')).toBe('/favicon.svg');
-    expect((await page.request.get('/favicon.svg')).status()).toBe(200);
+    expect((await page.request.get(`${host.baseUrl}/favicon.svg`)).status()).toBe(200);
     expect(pageProblems).toEqual([]);
   });
 });
