@@ -5,6 +5,7 @@
 #include "core/update_leftovers.hpp"
 #include "core/url_policy.hpp"
 #include "main_window.hpp"
+#include "platform/allocator_tuning.hpp"
 #include "platform/app_directory.hpp"
 #include "platform/executable_path.hpp"
 #include "platform/url_launcher.hpp"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
         noctavo::removeUpdateLeftovers(executable.value());
     }
 
+    noctavo::platform::tuneAllocatorForLargeReplies();
     gtk_init(&argc, &argv);
     g_set_application_name("Noctavo");
 

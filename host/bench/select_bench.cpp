@@ -5,6 +5,7 @@
 #include "core/command_router.hpp"
 #include "core/host_commands.hpp"
 #include "core/sql_bridge.hpp"
+#include "platform/allocator_tuning.hpp"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -152,4 +153,14 @@ BENCHMARK(BM_SelectCommand)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Same allocator set-up as the host programs, for both the reference and the bridge.
+    noctavo::platform::tuneAllocatorForLargeReplies();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

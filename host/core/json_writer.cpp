@@ -1,5 +1,6 @@
 #include "json_writer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -47,91 +48,115 @@ std::size_t utf8SequenceLength(const unsigned char* p, std::size_t available) {
     return length;
 }
 
-// True when none of the eight bytes needs attention: no escape, no quote, nothing
-// outside ASCII.
-bool plainAsciiWord(const unsigned char* p) {
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+
+std::uint64_t loadWord(const unsigned char* p) {
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    return word;
+}
+
+// Non-zero when one of the eight bytes is a control character, a quote or a backslash.
+// Bytes of multi-byte characters never match, so text in any script passes.
+std::uint64_t escapeBytes(std::uint64_t word) {
     auto hasZeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-    const std::uint64_t special = (word & kHighs) | hasZeroByte(word ^ (kOnes * '"')) |
-                                  hasZeroByte(word ^ (kOnes * '\\')) |
-                                  ((word - kOnes * 0x20) & ~word & kHighs);
-    return special == 0;
+    return hasZeroByte(word ^ (kOnes * '"')) | hasZeroByte(word ^ (kOnes * '\\')) |
+           ((word - kOnes * 0x20) & ~word & kHighs);
+}
+
+void appendEscape(std::string& out, unsigned char c, const char* hex) {
+    switch (c) {
+    case '"':
+        out.append("\\\"");
+        break;
+    case '\\':
+        out.append("\\\\");
+        break;
+    case '\n':
+        out.append("\\n");
+        break;
+    case '\r':
+        out.append("\\r");
+        break;
+    case '\t':
+        out.append("\\t");
+        break;
+    case '\b':
+        out.append("\\b");
+        break;
+    case '\f':
+        out.append("\\f");
+        break;
+    default:
+        out.append("\\u00");
+        out.push_back(hex[c >> 4]);
+        out.push_back(hex[c & 0xF]);
+        break;
+    }
 }
 
 } // namespace
 
 void appendString(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
-    out.reserve(out.size() + text.size() + 2);
     out.push_back('"');
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
-    std::size_t runStart = 0;
+    std::size_t runStart = 0; // start of the bytes not yet copied to `out`
     std::size_t i = 0;
     auto flush = [&](std::size_t end) { out.append(text.data() + runStart, end - runStart); };
     while (i < size) {
-        std::size_t blockEnd = size;
+        // Eight bytes at a time: with nothing to escape, only multi-byte characters need a
+        // look, and a block of plain ASCII is skipped whole.
         if (i + 8 <= size) {
-            if (plainAsciiWord(bytes + i)) {
-                i += 8;
-                continue;
+            const std::uint64_t word = loadWord(bytes + i);
+            if (escapeBytes(word) == 0) {
+                if ((word & kHighs) == 0) {
+                    i += 8;
+                    continue;
+                }
+                const std::size_t blockEnd = i + 8;
+                while (i < blockEnd) {
+                    const unsigned char c = bytes[i];
+                    if (c < 0x80) {
+                        ++i;
+                    } else if (c >= 0xC2 && c <= 0xDF && i + 1 < size &&
+                               (bytes[i + 1] & 0xC0) == 0x80) {
+                        i += 2;
+                    } else if (const std::size_t length = utf8SequenceLength(bytes + i, size - i)) {
+                        i += length;
+                    } else {
+                        break;
+                    }
+                }
+                if (i >= blockEnd) {
+                    continue;
+                }
             }
-            blockEnd = i + 8;
         }
+        // Byte by byte to the end of this block: escapes and malformed sequences.
+        const std::size_t blockEnd = std::min(i + 8, size);
         while (i < blockEnd) {
             const unsigned char c = bytes[i];
-            if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+            if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
                 ++i;
                 continue;
             }
             if (c >= 0xC2 && c <= 0xDF && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
-                // Two-byte letters (Cyrillic among them) fill most notes: keep them inline.
                 i += 2;
                 continue;
             }
             if (c >= 0x80) {
-                const std::size_t length = utf8SequenceLength(bytes + i, size - i);
-                if (length != 0) {
+                if (const std::size_t length = utf8SequenceLength(bytes + i, size - i)) {
                     i += length;
                     continue;
                 }
                 flush(i);
                 out.append(kReplacement);
-                ++i;
-                runStart = i;
-                continue;
-            }
-            flush(i);
-            switch (c) {
-            case '"':
-                out.append("\\\"");
-                break;
-            case '\\':
-                out.append("\\\\");
-                break;
-            case '\n':
-                out.append("\\n");
-                break;
-            case '\r':
-                out.append("\\r");
-                break;
-            case '\t':
-                out.append("\\t");
-                break;
-            case '\b':
-                out.append("\\b");
-                break;
-            case '\f':
-                out.append("\\f");
-                break;
-            default:
-                out.append("\\u00");
-                out.push_back(kHex[c >> 4]);
-                out.push_back(kHex[c & 0xF]);
-                break;
+            } else {
+                flush(i);
+                appendEscape(out, c, kHex);
             }
             ++i;
             runStart = i;

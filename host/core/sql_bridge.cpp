@@ -254,6 +254,10 @@ Result<std::string> SqlBridge::load(std::string_view connection) {
         return fail("invalid database " + std::string(connection) +
                     ": expected sqlite: followed by a plain file name");
     }
+    if (appDirectory_.empty()) {
+        return fail("unable to open " + std::string(connection) +
+                    ": the application directory is unknown");
+    }
     std::error_code ec;
     std::filesystem::create_directories(appDirectory_, ec);
     if (ec) {

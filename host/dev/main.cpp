@@ -5,6 +5,7 @@
 #include "core/url_policy.hpp"
 #include "dev/dev_arguments.hpp"
 #include "dev/dev_server.hpp"
+#include "platform/allocator_tuning.hpp"
 #include "platform/app_directory.hpp"
 #include "platform/url_launcher.hpp"
 
@@ -31,6 +32,7 @@ int failWith(std::string_view message) {
 // the databases whole, and no answer is owed to anyone once the process is gone.
 int main(int argc, char** argv) {
     using namespace noctavo;
+    platform::tuneAllocatorForLargeReplies();
 
     const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
     auto parsed = dev::parseDevArguments(args);
