@@ -245,6 +245,29 @@ class ConnectionPool {
     std::vector<Connection> idle_;
 };
 
+// A prepared, bound statement and the pooled connection it runs on. Members are destroyed
+// in reverse order, so the statement is finalized before the connection returns to the pool.
+struct BoundStatement {
+    ConnectionPool::Lease lease;
+    Statement statement;
+};
+
+Result<BoundStatement> prepareBound(ConnectionPool& pool, std::string_view sql,
+                                    const nlohmann::json& values) {
+    auto lease = pool.acquire();
+    if (!lease) {
+        return lease.error();
+    }
+    auto statement = prepareSingle(lease.value().get(), sql);
+    if (!statement) {
+        return statement.error();
+    }
+    if (auto bound = bindValues(statement.value().get(), values); !bound) {
+        return bound.error();
+    }
+    return BoundStatement{std::move(lease).value(), std::move(statement).value()};
+}
+
 SqlBridge::SqlBridge(std::filesystem::path appDirectory) : appDirectory_(std::move(appDirectory)) {}
 SqlBridge::~SqlBridge() = default;
 
@@ -303,21 +326,15 @@ Result<ExecuteOutcome> SqlBridge::execute(std::string_view connection, std::stri
     if (!pool) {
         return pool.error();
     }
-    auto lease = pool.value()->acquire();
-    if (!lease) {
-        return lease.error();
-    }
-    sqlite3* db = lease.value().get();
-    auto statement = prepareSingle(db, sql);
-    if (!statement) {
-        return statement.error();
-    }
-    if (auto bound = bindValues(statement.value().get(), values); !bound) {
+    auto bound = prepareBound(*pool.value(), sql, values);
+    if (!bound) {
         return bound.error();
     }
+    sqlite3* db = bound.value().lease.get();
+    sqlite3_stmt* statement = bound.value().statement.get();
     const auto totalBefore = sqlite3_total_changes64(db);
     int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(statement.value().get())) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
         return sqliteError(db);
@@ -336,19 +353,12 @@ Result<std::string> SqlBridge::select(std::string_view connection, std::string_v
     if (!pool) {
         return pool.error();
     }
-    auto lease = pool.value()->acquire();
-    if (!lease) {
-        return lease.error();
-    }
-    sqlite3* db = lease.value().get();
-    auto prepared = prepareSingle(db, sql);
-    if (!prepared) {
-        return prepared.error();
-    }
-    sqlite3_stmt* statement = prepared.value().get();
-    if (auto bound = bindValues(statement, values); !bound) {
+    auto bound = prepareBound(*pool.value(), sql, values);
+    if (!bound) {
         return bound.error();
     }
+    sqlite3* db = bound.value().lease.get();
+    sqlite3_stmt* statement = bound.value().statement.get();
     const int columns = sqlite3_column_count(statement);
     std::vector<std::string> keys;
     keys.reserve(static_cast<std::size_t>(columns));
