@@ -66,3 +66,8 @@ export function createIdGenerator(options: IdGeneratorOptions = {}): () => strin
 }
 
 export const newId: () => string = createIdGenerator();
+
+/** The daily note of a date has a fixed id so that opening a day twice finds the same note. */
+export function dailyNoteId(date: string): string {
+  return `daily:${date}`;
+}

@@ -1,5 +1,6 @@
 export { getAppVersion } from './appVersion';
 export { nowMs } from './clock';
+export { COLOR_PALETTE, leastUsedColor, recordColor, type PaletteColor } from './colors';
 export {
   DATABASE_CONNECTION,
   getDatabase,
@@ -9,7 +10,30 @@ export {
   type Database,
   type DatabaseFactory,
 } from './database';
-export { newId } from './ids';
+export { orderBeside, type FolderPosition } from './folderPlacement';
+export { compareFolders, folderSubtree } from './folderTree';
+export { dailyNoteId, newId } from './ids';
 export { configureHostTransport, type HostTransportConfig } from './invokeHost';
 export { MIGRATIONS, runMigrations, type Migration } from './migrations';
+export { compareNames, normalizeKey } from './names';
+export {
+  ORDER_EPSILON,
+  ORDER_STEP,
+  orderForIndex,
+  type KanbanOrderedTable,
+  type OrderedSibling,
+} from './ordering';
+export { placeholders } from './placeholders';
+export type { Folder } from './records';
+export { mapRow, mapRows, type MappedRow } from './rowMapping';
 export { SqlBridgeClient, type ExecuteResult, type Row, type SqlValue } from './sqlBridgeClient';
+export { clearEntityTags, setEntityTags, TAG_JOIN_TABLES, type TagJoinTable } from './tagJoins';
+export {
+  CARD_FIELD_COLUMNS,
+  NOTE_FIELD_COLUMNS,
+  updateFields,
+  type CardPatch,
+  type FieldColumns,
+  type FieldPatch,
+  type NotePatch,
+} from './updateFields';
