@@ -1,0 +1,1 @@
+export { ThemeFollower } from './ThemeFollower';
