@@ -1,4 +1,19 @@
 export { App } from './App';
+export { EmptyState, IconButton, type IconButtonProps } from './controls';
+export {
+  confirmDialog,
+  DialogHost,
+  FolderPickerHost,
+  ModalBackdrop,
+  pickFolderDialog,
+  promptDialog,
+  type ConfirmOptions,
+  type PickedFolder,
+  type PickerFolder,
+  type PickFolderOptions,
+  type PromptOptions,
+} from './dialogs';
+export { DropdownMenu, type DropdownMenuProps, type MenuAlign, type MenuItem } from './menus';
 export { startApp } from './startApp';
 export { StartupFailure } from './StartupFailure';
 export { ThemeFollower } from './theme';

@@ -1,0 +1,2 @@
+export { DropdownMenu, type DropdownMenuProps, type MenuItem } from './DropdownMenu';
+export type { MenuAlign } from './menuPlacement';
