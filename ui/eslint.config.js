@@ -42,7 +42,7 @@ export default tseslint.config(
     },
   },
   {
-    files: ['main.tsx', 'shell/**', 'assets/**'],
+    files: ['main.tsx', 'shell/**', 'notes/**', 'boards/**', 'assets/**'],
     languageOptions: { globals: globals.browser },
     rules: {
       'no-restricted-imports': [

@@ -1,9 +1,12 @@
+import { RouterProvider } from 'react-router';
+import { appRouter } from './appRouter';
 import { ThemeFollower } from './theme';
 
 export function App() {
   return (
-    <div className="app-root" data-testid="app-root">
+    <>
       <ThemeFollower />
-    </div>
+      <RouterProvider router={appRouter()} />
+    </>
   );
 }

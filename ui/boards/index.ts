@@ -1,0 +1,2 @@
+export { listBoards } from './boardList';
+export type { Board, BoardKind } from './records';

@@ -1,0 +1,46 @@
+import {
+  createHashRouter,
+  isRouteErrorResponse,
+  Navigate,
+  useRouteError,
+  type RouteObject,
+} from 'react-router';
+import { AppFrame } from './frame';
+
+/**
+ * A path that matches no route reaches the root as a 404; it gets the frame with an empty content
+ * area. Any other error is a fault and is not hidden behind an empty frame.
+ */
+function UnmatchedPath() {
+  const error = useRouteError();
+  if (isRouteErrorResponse(error) && error.status === 404) return <AppFrame />;
+  throw error;
+}
+
+/** Pages plug in as the `element` of their route; a route without one shows an empty content area. */
+export const APP_ROUTES: RouteObject[] = [
+  {
+    path: '/',
+    element: <AppFrame />,
+    errorElement: <UnmatchedPath />,
+    children: [
+      { index: true, element: <Navigate to="/today" replace /> },
+      { path: 'today' },
+      { path: 'notes' },
+      { path: 'notes/:id' },
+      { path: 'calendar' },
+      { path: 'boards' },
+      { path: 'boards/:id' },
+      { path: 'passwords' },
+      { path: 'trash' },
+    ],
+  },
+];
+
+let router: ReturnType<typeof createHashRouter> | undefined;
+
+/** Made on first use: the router starts listening to the address as soon as it exists. */
+export function appRouter(): ReturnType<typeof createHashRouter> {
+  router ??= createHashRouter(APP_ROUTES);
+  return router;
+}

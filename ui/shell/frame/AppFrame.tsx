@@ -1,0 +1,41 @@
+import { useEffect } from 'react';
+import { Outlet } from 'react-router';
+import '../../assets/styles/frame.css';
+import { DialogHost, FolderPickerHost } from '../dialogs';
+import { refreshNotes, useNotesStore } from '../stores';
+import { useUiState } from '../uiState';
+import { AppHeader } from './AppHeader';
+import { useSearchShortcut } from './searchShortcut';
+import { CompactSidebar, ExpandedSidebar } from './Sidebar';
+
+function LiveFolderPicker() {
+  const folders = useNotesStore((state) => state.folders);
+  return <FolderPickerHost folders={folders} />;
+}
+
+export function AppFrame() {
+  const sidebarExpanded = useUiState((state) => state.sidebarExpanded);
+  useSearchShortcut();
+  useEffect(() => {
+    void refreshNotes();
+  }, []);
+
+  return (
+    <div className="app-frame" data-testid="app-root">
+      <AppHeader />
+      <div className="app-body">
+        {sidebarExpanded ? <ExpandedSidebar /> : <CompactSidebar />}
+        <main className="app-content">
+          <Outlet />
+        </main>
+      </div>
+      {/*
+        Overlays share one stacking level and stack by mount order: drag image, search, folder picker,
+        event editor, update notices, licences panel, and the dialog host last, so that a confirmation
+        asked from inside any of them is drawn above it.
+      */}
+      <LiveFolderPicker />
+      <DialogHost />
+    </div>
+  );
+}

@@ -1,0 +1,49 @@
+// @vitest-environment jsdom
+import { act, cleanup, render, screen, within } from '@testing-library/react';
+import { createMemoryRouter, RouterProvider } from 'react-router';
+import { afterEach, expect, it } from 'vitest';
+import type { NoteSummary } from '../../notes';
+import { useNotesStore } from '../stores';
+import { CompactSidebar, ExpandedSidebar } from './Sidebar';
+
+afterEach(() => {
+  cleanup();
+  useNotesStore.setState({ trashed: [] });
+});
+
+function trashed(count: number): NoteSummary[] {
+  return Array.from({ length: count }, (_, index) => ({
+    id: `n${index}`,
+    folderId: null,
+    title: '',
+    excerpt: '',
+    isPinned: false,
+    dailyDate: null,
+    tagIds: [],
+    createdAt: 1,
+    updatedAt: 1,
+    trashedAt: 1,
+  }));
+}
+
+function trashLink(sidebar: 'expanded' | 'compact') {
+  const element = sidebar === 'expanded' ? <ExpandedSidebar /> : <CompactSidebar />;
+  render(<RouterProvider router={createMemoryRouter([{ path: '*', element }])} />);
+  return within(screen.getByRole('navigation')).getByRole('link', { name: /Корзина/ });
+}
+
+it('the expanded trash item counts the trashed notes and drops the badge when the trash empties', () => {
+  useNotesStore.setState({ trashed: trashed(3) });
+  const link = trashLink('expanded');
+  expect(link.textContent).toBe('Корзина3');
+
+  act(() => {
+    useNotesStore.setState({ trashed: [] });
+  });
+  expect(link.textContent).toBe('Корзина');
+});
+
+it('the compact sidebar never shows the badge', () => {
+  useNotesStore.setState({ trashed: trashed(2) });
+  expect(trashLink('compact').textContent).toBe('Корзина');
+});

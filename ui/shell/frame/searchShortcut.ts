@@ -1,0 +1,30 @@
+import { useEffect } from 'react';
+import { useSearchStore } from '../stores';
+
+/** Marks the drawing board's canvas, which keeps Ctrl+K for itself. */
+export const DRAWING_CANVAS_ATTRIBUTE = 'data-drawing-canvas';
+
+type ShortcutEvent = Pick<KeyboardEvent, 'code' | 'ctrlKey' | 'metaKey' | 'target'>;
+
+/** Matched by physical key, so the shortcut still works while a Russian layout types "л" there. */
+export function isSearchShortcut(event: ShortcutEvent): boolean {
+  if (event.code !== 'KeyK' || !(event.ctrlKey || event.metaKey)) return false;
+  const target = event.target;
+  return !(target instanceof Element && target.closest(`[${DRAWING_CANVAS_ATTRIBUTE}]`));
+}
+
+export function useSearchShortcut(): void {
+  const open = useSearchStore((state) => state.open);
+  useEffect(() => {
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (!isSearchShortcut(event)) return;
+      event.preventDefault();
+      open();
+    };
+    // Capture phase: an editor that handles the key itself must not keep it from the search.
+    window.addEventListener('keydown', onKeyDown, true);
+    return () => {
+      window.removeEventListener('keydown', onKeyDown, true);
+    };
+  }, [open]);
+}

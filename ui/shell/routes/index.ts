@@ -1,0 +1,1 @@
+export { boardPath, notePath, notesPath, todayPath } from './routePaths';

@@ -1,0 +1,52 @@
+import { create } from 'zustand';
+import type { Folder } from '../../data';
+import * as noteLists from '../../notes';
+import type { NoteSummary, Tag } from '../../notes';
+
+export interface NotesLists {
+  notes: NoteSummary[];
+  /** Most recently trashed first. */
+  trashed: NoteSummary[];
+  folders: Folder[];
+  tags: Tag[];
+}
+
+export interface NotesStore extends NotesLists {
+  loaded: boolean;
+  refresh: () => Promise<void>;
+}
+
+export interface NotesLoaders {
+  listNotes: () => Promise<NoteSummary[]>;
+  listTrashedNotes: () => Promise<NoteSummary[]>;
+  listFolders: () => Promise<Folder[]>;
+  listTags: () => Promise<Tag[]>;
+}
+
+export function createNotesStore(loaders: NotesLoaders) {
+  return create<NotesStore>()((set) => ({
+    loaded: false,
+    notes: [],
+    trashed: [],
+    folders: [],
+    tags: [],
+    refresh: async () => {
+      const [notes, trashed, folders, tags] = await Promise.all([
+        loaders.listNotes(),
+        loaders.listTrashedNotes(),
+        loaders.listFolders(),
+        loaders.listTags(),
+      ]);
+      // One update for all four, so no subscriber ever sees folders of one load beside notes of another.
+      set({ notes, trashed, folders, tags, loaded: true });
+    },
+  }));
+}
+
+// The namespace is read at call time: the notes folder imports this store in turn, so its
+// functions may not exist yet while this module is being evaluated.
+export const useNotesStore = createNotesStore(noteLists);
+
+export function refreshNotes(): Promise<void> {
+  return useNotesStore.getState().refresh();
+}
