@@ -1,4 +1,5 @@
 export { newNote } from './noteActions';
-export { listFolders, listNotes, listTags, listTrashedNotes } from './noteLists';
+export { listFolders, listNotes, listTrashedNotes } from './noteLists';
 export { createNote } from './noteRepository';
 export type { NoteSummary, Tag } from './records';
+export { deleteTag, ensureTag, listTags, renameTag } from './tagRepository';

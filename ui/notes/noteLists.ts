@@ -1,9 +1,10 @@
 import type { Folder } from '../data';
-import type { NoteSummary, Tag } from './records';
+import type { NoteSummary } from './records';
 
 /*
- * The four lists the notes store shows. They load empty until the notes repository reads its
- * tables; the store depends on these names alone, so that repository takes their place unseen.
+ * Three of the four lists the notes store shows; tags come from the tag repository. They load empty
+ * until the notes repository reads its tables; the store depends on these names alone, so that
+ * repository takes their place unseen.
  */
 
 export function listNotes(): Promise<NoteSummary[]> {
@@ -15,9 +16,5 @@ export function listTrashedNotes(): Promise<NoteSummary[]> {
 }
 
 export function listFolders(): Promise<Folder[]> {
-  return Promise.resolve([]);
-}
-
-export function listTags(): Promise<Tag[]> {
   return Promise.resolve([]);
 }
