@@ -21,3 +21,25 @@ export interface Tag {
   updatedAt: number;
   deletedAt: number | null;
 }
+
+/** The whole stored note, body included; only the note page and the editors read it. */
+export interface Note {
+  id: string;
+  folderId: string | null;
+  title: string;
+  /** Markdown. */
+  content: string;
+  isPinned: boolean;
+  /** "yyyy-MM-dd" for a daily note. */
+  dailyDate: string | null;
+  trashedAt: number | null;
+  createdAt: number;
+  updatedAt: number;
+  deletedAt: number | null;
+}
+
+/** A note whose body links to a given title. */
+export interface Backlink {
+  id: string;
+  title: string;
+}
