@@ -26,7 +26,7 @@ export default tseslint.config(
   },
   {
     files: ['**/*.{ts,tsx}'],
-    ignores: ['e2e/**'],
+    ignores: ['e2e/**/*.ts'],
     plugins: { 'react-hooks': reactHooks },
     rules: {
       ...reactHooks.configs.recommended.rules,
@@ -59,8 +59,12 @@ export default tseslint.config(
     },
   },
   {
-    files: ['*.config.{js,ts}', 'tooling/**', 'testing/**', 'e2e/**'],
+    files: ['*.config.{js,ts}', 'tooling/**', 'testing/**', 'e2e/**/*.ts'],
     languageOptions: { globals: globals.node },
+  },
+  {
+    files: ['e2e/harness/*.tsx'],
+    languageOptions: { globals: globals.browser },
   },
   {
     files: ['eslint.config.js'],

@@ -1,5 +1,8 @@
 import { defineConfig } from '@playwright/test';
 
+const HARNESS_PORT = 5199;
+const HARNESS_URL = `http://127.0.0.1:${HARNESS_PORT}`;
+
 export default defineConfig({
   testDir: 'e2e',
   // Kept apart from test-results/ itself, which Playwright empties and the Vitest report shares.
@@ -8,6 +11,19 @@ export default defineConfig({
   forbidOnly: true,
   workers: 1,
   timeout: 30_000,
+  projects: [
+    // Each test starts its own noctavo-dev with the interface it embeds.
+    { name: 'app', testIgnore: 'harness/**' },
+    // Components the app cannot reach yet, on a page of their own.
+    { name: 'harness', testMatch: 'harness/**/*.spec.ts', use: { baseURL: HARNESS_URL } },
+  ],
+  webServer: {
+    command: `npx vite --config e2e/harness/vite.config.ts --host 127.0.0.1 --port ${HARNESS_PORT} --strictPort`,
+    url: HARNESS_URL,
+    reuseExistingServer: false,
+    stdout: 'ignore',
+    stderr: 'pipe',
+  },
   use: {
     browserName: 'chromium',
     headless: true,

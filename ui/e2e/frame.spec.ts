@@ -126,6 +126,45 @@ test.describe('frame', () => {
     await expect(page.getByRole('button', { name: 'Тёмная тема' })).toBeVisible();
   });
 
+  test('the chosen theme survives a reload and is already there when the document is parsed', async ({
+    openApp,
+    pageProblems,
+  }) => {
+    const page = await openFrame(openApp);
+    await page.addInitScript(() => {
+      // The app draws only after the database opens, so at this point only the head script has run.
+      document.addEventListener('DOMContentLoaded', () => {
+        Object.assign(window, {
+          firstParse: {
+            theme: document.documentElement.dataset.theme,
+            appDrawn: (document.getElementById('root')?.childElementCount ?? 0) > 0,
+          },
+        });
+      });
+    });
+    const firstParse = () => page.evaluate(() => (window as unknown as { firstParse: unknown }).firstParse);
+    const root = page.locator('html');
+
+    await page.getByRole('button', { name: 'Тёмная тема' }).click();
+    await page.reload();
+    await expect(page.getByRole('button', { name: 'Светлая тема' })).toBeVisible();
+    expect(await firstParse()).toEqual({ theme: 'dark', appDrawn: false });
+    await expect(root).toHaveAttribute('data-theme', 'dark');
+
+    await page.getByRole('button', { name: 'Меню' }).click();
+    await expect(sidebar(page)).toHaveCSS('width', '72px');
+    await screenshot(page, 'frame-dark-compact');
+
+    // Back to light on a dark system: the stored choice, not the system, decides the first paint.
+    await page.emulateMedia({ colorScheme: 'dark' });
+    await page.getByRole('button', { name: 'Светлая тема' }).click();
+    await page.reload();
+    await expect(page.getByRole('button', { name: 'Тёмная тема' })).toBeVisible();
+    expect(await firstParse()).toEqual({ theme: 'light', appDrawn: false });
+    await expect(root).toHaveAttribute('data-theme', 'light');
+    expect(pageProblems).toEqual([]);
+  });
+
   test('Ctrl+K opens the search by physical key, except inside the drawing canvas', async ({ openApp }) => {
     const page = await openFrame(openApp);
     const trigger = page.locator('#global-search-trigger');
