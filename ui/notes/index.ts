@@ -1,3 +1,4 @@
+export { BacklinksPanel } from './BacklinksPanel';
 export {
   createFolderWithPrompt,
   deleteFolderWithConfirm,
@@ -16,7 +17,6 @@ export {
   placeFolder,
   renameFolder,
 } from './folderRepository';
-export { BacklinksPanel } from './BacklinksPanel';
 export { markdownToPlainText } from './markdownToPlainText';
 export {
   deleteNoteForeverWithConfirm,
@@ -44,10 +44,10 @@ export {
   updateNote,
 } from './noteRepository';
 export type { Backlink, Note, NoteSummary, Tag } from './records';
-export { deleteTag, ensureTag, listTags, renameTag } from './tagRepository';
 export { deleteTagWithConfirm, renameTagWithPrompt } from './tagActions';
 export { TagChip, type TagChipSize, type TagChipVariant } from './TagChip';
 export { offeredFilterTags, passesTagFilter } from './tagFilter';
 export { TagFilterBar, type TagFilterBarProps } from './TagFilterBar';
 export { TagPicker, type TagPickerProps } from './TagPicker';
+export { deleteTag, ensureTag, listTags, renameTag } from './tagRepository';
 export { suggestTags, tagQuery, type TagSuggestion } from './tagSuggestions';
