@@ -19,7 +19,7 @@ export default tseslint.config(
   {
     languageOptions: {
       parserOptions: {
-        project: ['./tsconfig.app.json', './tsconfig.node.json'],
+        project: ['./tsconfig.app.json', './tsconfig.node.json', './tsconfig.bench.json'],
         tsconfigRootDir: import.meta.dirname,
       },
     },
@@ -59,7 +59,7 @@ export default tseslint.config(
     },
   },
   {
-    files: ['*.config.{js,ts}', 'tooling/**', 'testing/**', 'e2e/**/*.ts'],
+    files: ['*.config.{js,ts}', 'tooling/**', 'testing/**', 'bench/**', 'e2e/**/*.ts'],
     languageOptions: { globals: globals.node },
   },
   {

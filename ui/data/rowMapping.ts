@@ -19,25 +19,44 @@ export type MappedRow<R> = {
       : R[K];
 };
 
-function camelCase(column: string): string {
-  return column.replace(/_([a-z0-9])/g, (_, letter: string) => letter.toUpperCase());
+type ColumnKind = 'tags' | 'flag' | 'plain';
+
+/** How each column of a result turns into a field; worked out once per result, not once per row. */
+interface ColumnPlan {
+  column: string;
+  field: string;
+  kind: ColumnKind;
 }
 
-function mapValue(column: string, value: unknown): unknown {
-  if (column === TAG_IDS_COLUMN) return typeof value === 'string' ? value.split(',') : [];
-  // Anything but exactly 1 is false, so a stray NULL or 2 never reads as set.
-  if (column.startsWith('is_')) return value === 1;
-  return value;
+function columnPlan(row: object): ColumnPlan[] {
+  return Object.keys(row).map((column) => ({
+    column,
+    field: column.replace(/_([a-z0-9])/g, (_, letter: string) => letter.toUpperCase()),
+    // Anything but exactly 1 is false, so a stray NULL or 2 never reads as set.
+    kind: column === TAG_IDS_COLUMN ? 'tags' : column.startsWith('is_') ? 'flag' : 'plain',
+  }));
+}
+
+function mapWithPlan(row: object, plan: readonly ColumnPlan[]): Record<string, unknown> {
+  const values = row as Record<string, unknown>;
+  const record: Record<string, unknown> = {};
+  for (const { column, field, kind } of plan) {
+    const value = values[column];
+    if (kind === 'tags') record[field] = typeof value === 'string' ? value.split(',') : [];
+    else if (kind === 'flag') record[field] = value === 1;
+    else record[field] = value;
+  }
+  return record;
 }
 
 export function mapRow<R extends object = Row>(row: R): MappedRow<R> {
-  const record: Record<string, unknown> = {};
-  for (const [column, value] of Object.entries(row)) {
-    record[camelCase(column)] = mapValue(column, value);
-  }
-  return record as MappedRow<R>;
+  return mapWithPlan(row, columnPlan(row)) as MappedRow<R>;
 }
 
+/** Every row of one statement has the same columns, so one plan serves them all. */
 export function mapRows<R extends object = Row>(rows: readonly R[]): MappedRow<R>[] {
-  return rows.map((row) => mapRow(row));
+  const [first] = rows;
+  if (!first) return [];
+  const plan = columnPlan(first);
+  return rows.map((row) => mapWithPlan(row, plan) as MappedRow<R>);
 }
