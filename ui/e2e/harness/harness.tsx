@@ -4,6 +4,7 @@ import '../../assets';
 import { DialogHost, ModalBackdrop, promptDialog } from '../../shell/dialogs';
 import { DropdownMenu, type MenuAlign, type MenuItem } from '../../shell/menus';
 import './harness.css';
+import { TagsBench } from './TagsBench';
 
 /*
  * Component pages for the browser tests, chosen by `?view=`: real components in a real layout, for
@@ -137,6 +138,7 @@ const VIEWS: Record<string, () => JSX.Element> = {
   prompt: PromptBench,
   menus: MenuBench,
   'dialog-menu': DialogMenuBench,
+  tags: TagsBench,
 };
 
 const View = VIEWS[params.get('view') ?? ''];
