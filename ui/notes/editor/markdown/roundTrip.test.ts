@@ -1,0 +1,203 @@
+import type { Node } from '@tiptap/pm/model';
+import { describe, expect, it } from 'vitest';
+import { readMarkdown } from './readMarkdown';
+import { doc, noteSchema } from './testSchema';
+import { writeMarkdown } from './writeMarkdown';
+
+type Json = Record<string, unknown>;
+
+/** A small seeded generator, so a failing document can be produced again from its number. */
+function randomSource(seed: number) {
+  let state = seed >>> 0;
+  const next = () => {
+    state = (state + 0x6d2b79f5) >>> 0;
+    let t = state;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+  const int = (max: number) => Math.floor(next() * max);
+  const pick = <T>(items: readonly T[]): T => items[int(items.length)] as T;
+  const chance = (p: number) => next() < p;
+  return { int, pick, chance };
+}
+
+type Random = ReturnType<typeof randomSource>;
+
+// Letters start and end every run, so nothing generated begins like a block marker or leans on
+// whitespace that Markdown trims; "+" and "@" stay out because "++" and addresses have meanings.
+const LETTERS = ['a', 'b', 'z', 'Я', 'ж', 'é', '7'];
+const INNER = [
+  ...LETTERS,
+  ' ',
+  '*',
+  '_',
+  '[',
+  ']',
+  '~',
+  '`',
+  '\\',
+  '&',
+  '<',
+  '>',
+  '!',
+  '#',
+  '-',
+  '.',
+  '(',
+  ')',
+  '"',
+  '&amp;',
+  '&lt;',
+  '\u00a0',
+  '😀',
+];
+const EMPHASIS = ['bold', 'italic', 'strike', 'underline'];
+const ADDRESSES = [
+  'https://example.com/a_b*c',
+  'https://пример.рф/путь',
+  'http://x.org/(a)',
+  'https://x.org/a b',
+  'mailto:a@b.c',
+];
+
+function word(random: Random, alphabet: readonly string[]): string {
+  let text = random.pick(LETTERS);
+  const length = random.int(6);
+  for (let i = 0; i < length; i++) text += random.pick(alphabet);
+  return length > 0 ? text + random.pick(LETTERS) : text;
+}
+
+function inline(random: Random, withBreaks: boolean): Json[] {
+  const content: Json[] = [];
+  const segments = 1 + random.int(5);
+  for (let i = 0; i < segments; i++) {
+    if (i > 0) {
+      if (withBreaks && random.chance(0.1)) content.push({ type: 'hardBreak' });
+      else if (random.chance(0.6)) content.push({ type: 'text', text: ' ' });
+    }
+    const emphasis = EMPHASIS.filter(() => random.chance(0.25)).map((type) => ({ type }));
+    const roll = random.int(10);
+    if (roll === 0) {
+      content.push({
+        type: 'wikiLink',
+        attrs: {
+          title: word(
+            random,
+            INNER.filter((c) => c !== '[' && c !== ']'),
+          ),
+        },
+        marks: emphasis,
+      });
+    } else if (roll === 1) {
+      content.push({ type: 'text', text: word(random, [...INNER, '``']), marks: [{ type: 'code' }] });
+    } else {
+      const marks: Json[] = [...emphasis];
+      if (roll === 2) {
+        const title = random.chance(0.3) ? 'T "q"' : null;
+        marks.push({ type: 'link', attrs: { href: random.pick(ADDRESSES), title } });
+      }
+      content.push({ type: 'text', text: word(random, INNER), marks });
+    }
+  }
+  return content;
+}
+
+function block(random: Random, depth: number, previous: string | null): Json {
+  const kinds = ['paragraph', 'paragraph', 'heading', 'codeBlock', 'horizontalRule'];
+  if (depth < 3) kinds.push('bulletList', 'orderedList', 'taskList', 'blockquote');
+  let kind = random.pick(kinds);
+  // Two lists of one kind side by side are one list to a reader.
+  if (kind === previous && kind.endsWith('List')) kind = 'paragraph';
+  switch (kind) {
+    case 'heading':
+      return { type: 'heading', attrs: { level: 1 + random.int(6) }, content: inline(random, false) };
+    case 'codeBlock': {
+      const lines = Array.from({ length: random.int(4) }, () =>
+        random.chance(0.2) ? '' : random.pick(['```', '  x = 1;', '<b>&amp;', '[[A]] *b*']),
+      );
+      const text = lines.join('\n');
+      return {
+        type: 'codeBlock',
+        attrs: { language: random.pick([null, 'ts', 'c++']) },
+        content: text ? [{ type: 'text', text }] : [],
+      };
+    }
+    case 'horizontalRule':
+      return { type: 'horizontalRule' };
+    case 'bulletList':
+    case 'orderedList':
+    case 'taskList': {
+      const itemType = kind === 'taskList' ? 'taskItem' : 'listItem';
+      const items = Array.from({ length: 1 + random.int(3) }, () => ({
+        type: itemType,
+        attrs: itemType === 'taskItem' ? { checked: random.chance(0.5) } : undefined,
+        content: [
+          { type: 'paragraph', content: inline(random, true) },
+          ...blocks(random, depth + 1, random.int(3)),
+        ],
+      }));
+      return {
+        type: kind,
+        attrs: kind === 'orderedList' ? { start: 1 + random.int(12) } : undefined,
+        content: items,
+      };
+    }
+    case 'blockquote':
+      return { type: 'blockquote', content: blocks(random, depth + 1, 1 + random.int(3)) };
+    default:
+      return { type: 'paragraph', content: inline(random, true) };
+  }
+}
+
+function blocks(random: Random, depth: number, count: number): Json[] {
+  const list: Json[] = [];
+  for (let i = 0; i < count; i++)
+    list.push(block(random, depth, (list.at(-1)?.type as string | undefined) ?? null));
+  return list;
+}
+
+function generatedDocument(seed: number): Node {
+  const random = randomSource(seed);
+  const content = blocks(random, 0, 1 + random.int(6));
+  content.push({ type: 'paragraph', content: inline(random, true) });
+  return doc(...content);
+}
+
+/** Documents whose Markdown needs care: each was once written in a form that read back differently. */
+const TRICKY = [
+  '**a** ***b*** *c **d***',
+  'x**y**z _a_b ~~~~s~~ ++u+++',
+  '**.a.**b a**(b)** «**ё**»',
+  '- a\n\n  ---\n\n  3. b\n- c\n  > q\n  5. d',
+  '> - a\n>   b\n> 2. c',
+  '1. x\n   ```\n   ```\n   - [ ] y\n\n     z',
+  'a  \n**b**  \n[[c]]',
+  '!** [a](u)**',
+  '`` ` `` ` `` ` `  a  `',
+  '[a *b* [[c]] `d`](<u v> "t \\" x")',
+  '&amp;lt; \\&amp; &#38;',
+  '<strong>a.</strong>b<em>(c)</em>',
+];
+
+describe('Markdown round trip', () => {
+  it('reads back every generated document as it was written', () => {
+    const changed: { seed: number; markdown: string }[] = [];
+    for (let seed = 1; seed <= 400; seed++) {
+      const document = generatedDocument(seed);
+      const markdown = writeMarkdown(document);
+      const read = readMarkdown(markdown, noteSchema);
+      if (!read.eq(document) || writeMarkdown(read) !== markdown) changed.push({ seed, markdown });
+    }
+    expect(changed).toEqual([]);
+  });
+
+  it.each(TRICKY)('settles after one pass: %s', (source) => {
+    const once = writeMarkdown(readMarkdown(source, noteSchema));
+    const read = readMarkdown(once, noteSchema);
+    expect(writeMarkdown(read)).toBe(once);
+    expect(read.textContent.replace(/\s+/g, '')).toBe(
+      readMarkdown(source, noteSchema).textContent.replace(/\s+/g, ''),
+    );
+  });
+});
