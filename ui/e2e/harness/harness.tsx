@@ -3,6 +3,7 @@ import { createRoot } from 'react-dom/client';
 import '../../assets';
 import { DialogHost, ModalBackdrop, promptDialog } from '../../shell/dialogs';
 import { DropdownMenu, type MenuAlign, type MenuItem } from '../../shell/menus';
+import { EditorBench } from './EditorBench';
 import './harness.css';
 import { TagsBench } from './TagsBench';
 
@@ -138,6 +139,7 @@ const VIEWS: Record<string, () => JSX.Element> = {
   prompt: PromptBench,
   menus: MenuBench,
   'dialog-menu': DialogMenuBench,
+  editor: EditorBench,
   tags: TagsBench,
 };
 
