@@ -247,14 +247,19 @@ class ConnectionPool {
 
 // A prepared, bound statement and the pooled connection it runs on. Members are destroyed
 // in reverse order, so the statement is finalized before the connection returns to the pool.
-struct BoundStatement {
+struct SqlBridge::BoundStatement {
     ConnectionPool::Lease lease;
     Statement statement;
 };
 
-Result<BoundStatement> prepareBound(ConnectionPool& pool, std::string_view sql,
-                                    const nlohmann::json& values) {
-    auto lease = pool.acquire();
+Result<SqlBridge::BoundStatement> SqlBridge::prepareBound(std::string_view connection,
+                                                          std::string_view sql,
+                                                          const nlohmann::json& values) {
+    auto pool = poolFor(connection);
+    if (!pool) {
+        return pool.error();
+    }
+    auto lease = pool.value()->acquire();
     if (!lease) {
         return lease.error();
     }
@@ -322,11 +327,7 @@ Result<void> SqlBridge::close(std::string_view connection) {
 
 Result<ExecuteOutcome> SqlBridge::execute(std::string_view connection, std::string_view sql,
                                           const nlohmann::json& values) {
-    auto pool = poolFor(connection);
-    if (!pool) {
-        return pool.error();
-    }
-    auto bound = prepareBound(*pool.value(), sql, values);
+    auto bound = prepareBound(connection, sql, values);
     if (!bound) {
         return bound.error();
     }
@@ -349,11 +350,7 @@ Result<ExecuteOutcome> SqlBridge::execute(std::string_view connection, std::stri
 
 Result<std::string> SqlBridge::select(std::string_view connection, std::string_view sql,
                                       const nlohmann::json& values) {
-    auto pool = poolFor(connection);
-    if (!pool) {
-        return pool.error();
-    }
-    auto bound = prepareBound(*pool.value(), sql, values);
+    auto bound = prepareBound(connection, sql, values);
     if (!bound) {
         return bound.error();
     }

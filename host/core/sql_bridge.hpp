@@ -39,7 +39,11 @@ class SqlBridge {
     Result<void> close(std::string_view connection);
 
   private:
+    struct BoundStatement;
     Result<std::shared_ptr<ConnectionPool>> poolFor(std::string_view connection);
+    // One statement prepared and bound on a pooled connection of `connection`.
+    Result<BoundStatement> prepareBound(std::string_view connection, std::string_view sql,
+                                        const nlohmann::json& values);
 
     std::filesystem::path appDirectory_;
     std::mutex mutex_;
