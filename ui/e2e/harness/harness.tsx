@@ -4,6 +4,7 @@ import '../../assets';
 import { DialogHost, ModalBackdrop, promptDialog } from '../../shell/dialogs';
 import { DropdownMenu, type MenuAlign, type MenuItem } from '../../shell/menus';
 import { EditorBench } from './EditorBench';
+import { EditorTiming } from './EditorTiming';
 import './harness.css';
 import { TagsBench } from './TagsBench';
 
@@ -140,6 +141,7 @@ const VIEWS: Record<string, () => JSX.Element> = {
   menus: MenuBench,
   'dialog-menu': DialogMenuBench,
   editor: EditorBench,
+  'editor-timing': EditorTiming,
   tags: TagsBench,
 };
 
