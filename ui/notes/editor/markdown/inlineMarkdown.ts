@@ -227,8 +227,8 @@ function codePointAt(text: string, index: number): number {
 /**
  * The pairs a reader would not take back as delimiters where they stand: runs that merge with
  * text or with another mark's run the other way, or that the flanking rules do not let open or
- * close. A run that could both open and close is trusted only alone, with no run of its character
- * between it and its partner to pair with instead.
+ * close. A run that could both open and close is trusted only alone, and only where no other pair
+ * of its character is open inside or around it to pair with instead.
  */
 function unreadablePairs({ text, delimiters }: Rendering): Set<number> {
   const bad = new Set<number>();
@@ -271,8 +271,8 @@ function unreadablePairs({ text, delimiters }: Rendering): Set<number> {
     const span = spans.get(pair);
     if (bad.has(pair) || !span) continue;
     const char = text[span.from];
-    for (const at of delimiters.keys()) {
-      if (at > span.from && at < span.to && text[at] === char) bad.add(pair);
+    for (const [other, { from, to }] of spans) {
+      if (other !== pair && text[from] === char && from < span.to && to > span.from) bad.add(pair);
     }
   }
   return bad;

@@ -104,6 +104,8 @@ function createTokenizer(): Parser {
   // Addresses are kept as written: percent-encoding them would rewrite every Cyrillic link on save.
   md.normalizeLink = (url) => url;
   md.normalizeLinkText = (text) => text;
+  // Bare addresses need a scheme, as in GitHub's autolinks: a file name such as "readme.md" stays text.
+  md.linkify.set({ fuzzyLink: false });
   md.inline.ruler.before('link', 'wiki_link', wikiLink);
   md.inline.ruler.before('emphasis', 'underline', underlineDelimiters);
   md.inline.ruler2.before('emphasis', 'underline', underlinePairs);
@@ -115,6 +117,11 @@ const tokenizer = createTokenizer();
 
 export function tokenizeMarkdown(markdown: string): Token[] {
   return tokenizer.parse(markdown, {});
+}
+
+/** The tokenizer's own rule for link addresses: no script, VBScript, file or data addresses. */
+export function isAllowedAddress(url: string): boolean {
+  return tokenizer.validateLink(url);
 }
 
 /** Decodes backslash escapes and character references, as the tokenizer does inside text. */

@@ -112,6 +112,17 @@ const cases: [string, string, Node][] = [
     'x <span data-wiki-link class="nv-wikilink" data-title="Alpha">Alpha</span>',
     doc(p(text('x '), wiki('Alpha'))),
   ],
+  [
+    'an HTML link to a script stays text',
+    '<a href="javascript:alert(1)">a</a>',
+    doc(p(text('<a href="javascript:alert(1)">a</a>'))),
+  ],
+  [
+    'a Markdown link to a script stays text',
+    '[a](javascript:alert(1))',
+    doc(p(text('[a](javascript:alert(1))'))),
+  ],
+  ['a file name is not an address', 'readme.md', doc(p(text('readme.md')))],
   ['other inline HTML stays text', 'a <kbd>b</kbd> <b>c', doc(p(text('a <kbd>b</kbd> <b>c')))],
   [
     'an HTML block of known tags',

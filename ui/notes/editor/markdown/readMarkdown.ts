@@ -1,7 +1,13 @@
 import type { Mark, MarkType, Node, NodeType, Schema } from '@tiptap/pm/model';
 import { DocumentBuilder } from './documentBuilder';
 import { parseHtmlTag, splitHtml, type HtmlTag } from './htmlTags';
-import { tokenizeMarkdown, unescapeMarkdown, type TaskItemMeta, type Token } from './markdownTokenizer';
+import {
+  isAllowedAddress,
+  tokenizeMarkdown,
+  unescapeMarkdown,
+  type TaskItemMeta,
+  type Token,
+} from './markdownTokenizer';
 
 const NBSP = '\u00a0';
 
@@ -52,9 +58,9 @@ function tagMark(schema: Schema, tag: HtmlTag): Mark | null {
   if (!name) return null;
   if (name !== 'link') return markType(schema, name).create();
   const href = tag.attributes.get('href');
-  return href === undefined
-    ? null
-    : linkMark(schema, unescapeMarkdown(href), tag.attributes.get('title') ?? null);
+  if (href === undefined) return null;
+  const address = unescapeMarkdown(href);
+  return isAllowedAddress(address) ? linkMark(schema, address, tag.attributes.get('title') ?? null) : null;
 }
 
 function isWikiSpan(tag: HtmlTag): boolean {

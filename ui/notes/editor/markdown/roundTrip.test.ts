@@ -24,9 +24,9 @@ function randomSource(seed: number) {
 
 type Random = ReturnType<typeof randomSource>;
 
-// Letters start and end every run, so nothing generated begins like a block marker or leans on
-// whitespace that Markdown trims; "+" and "@" stay out because "++" and addresses have meanings.
-const LETTERS = ['a', 'b', 'z', 'Я', 'ж', 'é', '7'];
+// Letters start and end every run, so nothing generated begins like a block marker (digits could
+// make "7.") or leans on whitespace that Markdown trims; "+" and "@" stay out because "++" and addresses have meanings.
+const LETTERS = ['a', 'b', 'z', 'Я', 'ж', 'é'];
 const INNER = [
   ...LETTERS,
   ' ',
@@ -178,6 +178,8 @@ const TRICKY = [
   '[a *b* [[c]] `d`](<u v> "t \\" x")',
   '&amp;lt; \\&amp; &#38;',
   '<strong>a.</strong>b<em>(c)</em>',
+  '***x**(<strong>)</strong>*',
+  '7. is a list, \\7. is not',
 ];
 
 describe('Markdown round trip', () => {

@@ -117,6 +117,11 @@ const cases: [string, Node, string][] = [
   ['bold that cannot close before a letter', doc(p(text('a.', 'bold'), text('b'))), '<strong>a.</strong>b'],
   ['italic that cannot open after a letter', doc(p(text('a'), text('(b)', 'italic'))), 'a<em>(b)</em>'],
   ['bold meeting italic', doc(p(text('a', 'bold'), text('b', 'italic'))), '<strong>a</strong><em>b</em>'],
+  [
+    'bold that could pair with the italic around it',
+    doc(p(text('x', 'bold', 'italic'), text('(', 'italic'), text(')', 'bold', 'italic'))),
+    '***x**(<strong>)</strong>*',
+  ],
   ['intraword emphasis', doc(p(text('a'), text('b', 'bold'), text('c'))), 'a**b**c'],
   ['underline next to a plus', doc(p(text('a+'), text('b', 'underline'))), 'a+<u>b</u>'],
 ];
