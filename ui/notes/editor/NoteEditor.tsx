@@ -28,6 +28,8 @@ export function NoteEditor({ initialMarkdown, editable, onChange, onWikiLinkClic
         created.options.content = readMarkdown(initialMarkdown, created.schema) as unknown as Content;
       },
       editorProps: { attributes: { class: 'nv-editor' } },
+      // Its base styles live in noteEditor.css: an injected <style> is refused by the page's policy.
+      injectCSS: false,
       immediatelyRender: true,
       shouldRerenderOnTransaction: false,
     },
