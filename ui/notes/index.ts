@@ -18,6 +18,9 @@ export {
   placeFolder,
   renameFolder,
 } from './folderRepository';
+export { FolderTree } from './FolderTree';
+export { formatListDate } from './formatListDate';
+export { formatTimeAgo } from './formatTimeAgo';
 export { markdownToPlainText } from './markdownToPlainText';
 export {
   deleteNoteForeverWithConfirm,
@@ -44,6 +47,7 @@ export {
   trashNote,
   updateNote,
 } from './noteRepository';
+export { NotesListPage, TrashPage } from './pages';
 export type { Backlink, Note, NoteSummary, Tag } from './records';
 export { deleteTagWithConfirm, renameTagWithPrompt } from './tagActions';
 export { TagChip, type TagChipSize, type TagChipVariant } from './TagChip';

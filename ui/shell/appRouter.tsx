@@ -5,6 +5,7 @@ import {
   useRouteError,
   type RouteObject,
 } from 'react-router';
+import { NotesListPage, TrashPage } from '../notes';
 import { AppFrame } from './frame';
 
 /**
@@ -26,13 +27,13 @@ export const APP_ROUTES: RouteObject[] = [
     children: [
       { index: true, element: <Navigate to="/today" replace /> },
       { path: 'today' },
-      { path: 'notes' },
+      { path: 'notes', element: <NotesListPage /> },
       { path: 'notes/:id' },
       { path: 'calendar' },
       { path: 'boards' },
       { path: 'boards/:id' },
       { path: 'passwords' },
-      { path: 'trash' },
+      { path: 'trash', element: <TrashPage /> },
     ],
   },
 ];

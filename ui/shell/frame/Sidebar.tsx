@@ -1,4 +1,5 @@
 import { NavLink } from 'react-router';
+import { FolderTree } from '../../notes';
 import { useNotesStore } from '../stores';
 import { NAV_ITEMS, TRASH_ITEM, type NavItem } from './navItems';
 
@@ -30,9 +31,7 @@ export function ExpandedSidebar() {
       ))}
       <hr className="sidebar-separator" />
       <section className="sidebar-folders" aria-labelledby="sidebar-folders-heading">
-        <h2 id="sidebar-folders-heading" className="sidebar-heading">
-          Папки
-        </h2>
+        <FolderTree headingId="sidebar-folders-heading" />
       </section>
       <hr className="sidebar-separator" />
       <TrashLink />

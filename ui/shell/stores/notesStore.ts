@@ -43,9 +43,14 @@ export function createNotesStore(loaders: NotesLoaders) {
   }));
 }
 
-// The namespace is read at call time: the notes folder imports this store in turn, so its
-// functions may not exist yet while this module is being evaluated.
-export const useNotesStore = createNotesStore(noteLists);
+// The namespace is read at call time: the notes folder imports this store in turn, so while this
+// module is being evaluated the bundled namespace itself may not exist yet, let alone its functions.
+export const useNotesStore = createNotesStore({
+  listNotes: () => noteLists.listNotes(),
+  listTrashedNotes: () => noteLists.listTrashedNotes(),
+  listFolders: () => noteLists.listFolders(),
+  listTags: () => noteLists.listTags(),
+});
 
 export function refreshNotes(): Promise<void> {
   return useNotesStore.getState().refresh();

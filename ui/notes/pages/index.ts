@@ -1,0 +1,2 @@
+export { NotesListPage } from './NotesListPage';
+export { TrashPage } from './TrashPage';
