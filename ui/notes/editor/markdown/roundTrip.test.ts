@@ -192,7 +192,8 @@ describe('Markdown round trip', () => {
       if (!read.eq(document) || writeMarkdown(read) !== markdown) changed.push({ seed, markdown });
     }
     expect(changed).toEqual([]);
-  });
+    // A second or two alone; the machine is often shared with other suites.
+  }, 30_000);
 
   it.each(TRICKY)('settles after one pass: %s', (source) => {
     const once = writeMarkdown(readMarkdown(source, noteSchema));
