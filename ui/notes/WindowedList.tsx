@@ -30,7 +30,9 @@ function scrollParentOf(element: HTMLElement): HTMLElement | null {
  */
 export function WindowedList<T>({ items, rowHeight, itemKey, renderItem, label }: WindowedListProps<T>) {
   const listRef = useRef<HTMLDivElement>(null);
-  const [range, setRange] = useState<RowRange | null>(null);
+  // Nothing before the first measure, which happens before the first paint: mounting every row
+  // only to unmount most of them again would cost what windowing saves.
+  const [range, setRange] = useState<RowRange | null>({ start: 0, end: 0 });
   const count = items.length;
 
   useLayoutEffect(() => {
