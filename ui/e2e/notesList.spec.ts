@@ -307,6 +307,16 @@ test.describe('folder tree', () => {
     await answerPrompt(page, 'Дела', 'Сохранить');
     await expect(page.getByRole('heading', { name: 'Дела' })).toBeVisible();
 
+    await page.getByRole('button', { name: 'Новая заметка' }).click();
+    await expect(page).toHaveURL(/#\/notes\/[0-9a-f-]{36}$/);
+    const newId = decodeURIComponent(new URL(page.url()).hash.slice('#/notes/'.length));
+    const db = await hostDatabase();
+    expect(await db.select('SELECT folder_id FROM notes WHERE id = $1', [newId])).toEqual([
+      { folder_id: workId },
+    ]);
+    await page.goBack();
+    await expect(page.getByRole('heading', { name: 'Дела' })).toBeVisible();
+
     await tree.getByRole('button', { name: 'Свернуть' }).click();
     await expect(tree.getByRole('button', { name: 'Проекты' })).toHaveCount(0);
     await page.reload();
