@@ -147,10 +147,12 @@ test.describe('notes list', () => {
     await page.getByRole('menuitem', { name: 'Заметка' }).click();
     await expect(page).toHaveURL(/#\/notes\/[0-9a-f-]{36}$/);
     const noteUrl = page.url();
+    // A note left with nothing in it is removed on leaving; a title keeps it.
+    await page.getByRole('textbox', { name: 'Название' }).fill('Черновик');
 
     await folderTree(page).getByRole('link', { name: 'Заметки' }).click();
-    await expect(noteRow(page, 'Без названия')).toContainText('Пустая заметка');
-    await noteRow(page, 'Без названия').focus();
+    await expect(noteRow(page, 'Черновик')).toContainText('Пустая заметка');
+    await noteRow(page, 'Черновик').focus();
     await page.keyboard.press('Enter');
     await expect(page).toHaveURL(noteUrl);
   });

@@ -47,7 +47,8 @@ export {
   trashNote,
   updateNote,
 } from './noteRepository';
-export { NotesListPage, TrashPage } from './pages';
+export { NOTE_SAVE_DELAY_MS } from './noteSaver';
+export { NotePage, NotesListPage, TrashPage } from './pages';
 export type { Backlink, Note, NoteSummary, Tag } from './records';
 export { deleteTagWithConfirm, renameTagWithPrompt } from './tagActions';
 export { TagChip, type TagChipSize, type TagChipVariant } from './TagChip';

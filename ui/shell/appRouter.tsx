@@ -5,7 +5,7 @@ import {
   useRouteError,
   type RouteObject,
 } from 'react-router';
-import { NotesListPage, TrashPage } from '../notes';
+import { NotePage, NotesListPage, TrashPage } from '../notes';
 import { AppFrame } from './frame';
 
 /**
@@ -28,7 +28,7 @@ export const APP_ROUTES: RouteObject[] = [
       { index: true, element: <Navigate to="/today" replace /> },
       { path: 'today' },
       { path: 'notes', element: <NotesListPage /> },
-      { path: 'notes/:id' },
+      { path: 'notes/:id', element: <NotePage /> },
       { path: 'calendar' },
       { path: 'boards' },
       { path: 'boards/:id' },

@@ -1,2 +1,3 @@
+export { NotePage } from './NotePage';
 export { NotesListPage } from './NotesListPage';
 export { TrashPage } from './TrashPage';
