@@ -1,11 +1,10 @@
 import { Folder as FolderIcon, NotebookText, Pin, PinOff, Trash2 } from 'lucide-react';
-import { memo, type KeyboardEvent, type SyntheticEvent } from 'react';
-import { useNavigate } from 'react-router';
+import { memo } from 'react';
 import { IconButton } from '../shell/controls';
-import { notePath } from '../shell/routes';
 import { formatListDate } from './formatListDate';
 import { markdownToPlainText } from './markdownToPlainText';
 import { setNotePinned, trashNoteWithConfirm } from './noteActions';
+import { displayTitle, keepToButton, useNoteRowLink } from './noteRowLink';
 import type { NoteSummary, Tag } from './records';
 import { TagChip } from './TagChip';
 
@@ -20,29 +19,14 @@ export interface NoteRowProps {
   time: number;
 }
 
-// The row's own buttons act alone: they neither open the note nor start a drag of it.
-function keepToButton(event: SyntheticEvent) {
-  event.stopPropagation();
-}
-
 export const NoteRow = memo(function NoteRow({ note, tagsById, folderName, time }: NoteRowProps) {
-  const navigate = useNavigate();
-  const title = note.title.trim() === '' ? 'Без названия' : note.title;
+  const title = displayTitle(note.title);
+  const link = useNoteRowLink(note.id, title);
   const tags = note.tagIds.flatMap((id) => tagsById.get(id) ?? []);
   const excerpt = markdownToPlainText(note.excerpt);
-  const open = () => void navigate(notePath(note.id));
 
   return (
-    <div
-      className="note-row"
-      role="link"
-      tabIndex={0}
-      aria-label={title}
-      onClick={open}
-      onKeyDown={(event: KeyboardEvent) => {
-        if (event.key === 'Enter' && event.target === event.currentTarget) open();
-      }}
-    >
+    <div className="note-row" {...link}>
       {note.isPinned ? (
         <Pin size={20} className="note-row-icon note-row-pin" fill="currentColor" aria-hidden />
       ) : (

@@ -1,37 +1,21 @@
 import { ArchiveRestore, NotebookText, Trash, Trash2 } from 'lucide-react';
-import type { KeyboardEvent, SyntheticEvent } from 'react';
-import { useNavigate } from 'react-router';
 import { EmptyState, IconButton } from '../../shell/controls';
-import { notePath } from '../../shell/routes';
 import { useNotesStore } from '../../shell/stores';
 import { formatTimeAgo } from '../formatTimeAgo';
 import { markdownToPlainText } from '../markdownToPlainText';
 import { deleteNoteForeverWithConfirm, emptyTrashWithConfirm, restoreFromTrash } from '../noteActions';
+import { displayTitle, keepToButton, useNoteRowLink } from '../noteRowLink';
 import type { NoteSummary } from '../records';
 import '../notesList.css';
 
-function keepToButton(event: SyntheticEvent) {
-  event.stopPropagation();
-}
-
 function TrashRow({ note }: { note: NoteSummary }) {
-  const navigate = useNavigate();
-  const title = note.title.trim() === '' ? 'Без названия' : note.title;
+  const title = displayTitle(note.title);
+  const link = useNoteRowLink(note.id, title);
   const excerpt = markdownToPlainText(note.excerpt);
   const removed = `Удалена ${formatTimeAgo(note.trashedAt ?? note.updatedAt)}`;
-  const open = () => void navigate(notePath(note.id));
 
   return (
-    <div
-      className="trash-row"
-      role="link"
-      tabIndex={0}
-      aria-label={title}
-      onClick={open}
-      onKeyDown={(event: KeyboardEvent) => {
-        if (event.key === 'Enter' && event.target === event.currentTarget) open();
-      }}
-    >
+    <div className="trash-row" {...link}>
       <span className="trash-row-tile">
         <NotebookText size={20} aria-hidden />
       </span>
