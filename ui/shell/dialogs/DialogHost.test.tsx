@@ -119,6 +119,14 @@ describe('promptDialog', () => {
     expect((await answer).value).toBe(expected);
   });
 
+  it('keeps keys typed before its first frame instead of selecting them away', async () => {
+    const answer = ask(() => promptDialog({ title: 'Новая папка' }));
+    await user.keyboard('Про');
+    await nextFrame();
+    await user.keyboard('екты{Enter}');
+    expect((await answer).value).toBe('Проекты');
+  });
+
   it('keeps Escape from a page that listens for it on the window', async () => {
     const pageListener = vi.fn();
     window.addEventListener('keydown', pageListener);

@@ -15,17 +15,22 @@ export function DialogHost() {
 function DialogPanel({ request }: { request: DialogRequest }) {
   const titleId = useId();
   const inputRef = useRef<HTMLInputElement>(null);
-  const [text, setText] = useState(request.kind === 'prompt' ? request.initial : '');
+  const initialText = request.kind === 'prompt' ? request.initial : '';
+  const [text, setText] = useState(initialText);
   const isPrompt = request.kind === 'prompt';
 
   useEffect(() => {
     if (!isPrompt) return;
     // Selecting in the same frame as the focus is undone by some engines; the next frame sticks.
-    const frame = requestAnimationFrame(() => inputRef.current?.select());
+    // Keys typed before that frame are the answer already, so they must not be selected away.
+    const frame = requestAnimationFrame(() => {
+      const input = inputRef.current;
+      if (input && input.value === initialText) input.select();
+    });
     return () => {
       cancelAnimationFrame(frame);
     };
-  }, [isPrompt]);
+  }, [isPrompt, initialText]);
 
   const onKeyDown = (event: KeyboardEvent) => {
     if (event.key !== 'Escape') return;
