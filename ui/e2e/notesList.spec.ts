@@ -1,101 +1,19 @@
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import type { Page } from '@playwright/test';
-import type { Database } from '../data';
 import { expect, test } from './fixtures';
+import {
+  answerPrompt,
+  confirm,
+  folderTree,
+  noteRow,
+  openNotes,
+  rowTitles,
+  seed,
+  type SeedNote,
+} from './notesHelpers';
 
 const SCREENSHOTS = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../build/screenshots');
-const MINUTE = 60_000;
-
-interface SeedNote {
-  id: string;
-  title: string;
-  content?: string;
-  folderId?: string;
-  pinned?: boolean;
-  /** Minutes before now. */
-  created: number;
-  updated: number;
-  tags?: string[];
-}
-
-interface SeedFolder {
-  id: string;
-  name: string;
-  parentId?: string;
-  order: number;
-}
-
-async function seed(db: Database, folders: SeedFolder[], notes: SeedNote[], tags: [string, string][] = []) {
-  const now = Date.now();
-  for (const folder of folders) {
-    await db.execute(
-      'INSERT INTO folders (id, parent_id, name, sort_order, created_at, updated_at) VALUES ($1, $2, $3, $4, $5, $5)',
-      [folder.id, folder.parentId ?? null, folder.name, folder.order, now],
-    );
-  }
-  for (const [id, name] of tags) {
-    await db.execute('INSERT INTO tags (id, name, created_at, updated_at) VALUES ($1, $2, $3, $3)', [
-      id,
-      name,
-      now,
-    ]);
-  }
-  for (const note of notes) {
-    await db.execute(
-      `INSERT INTO notes (id, folder_id, title, content, is_pinned, created_at, updated_at)
-       VALUES ($1, $2, $3, $4, $5, $6, $7)`,
-      [
-        note.id,
-        note.folderId ?? null,
-        note.title,
-        note.content ?? '',
-        note.pinned ? 1 : 0,
-        now - note.created * MINUTE,
-        now - note.updated * MINUTE,
-      ],
-    );
-    for (const tagId of note.tags ?? []) {
-      await db.execute(
-        'INSERT INTO note_tags (note_id, tag_id, created_at, updated_at) VALUES ($1, $2, $3, $3)',
-        [note.id, tagId, now],
-      );
-    }
-  }
-}
-
-async function openNotes(openApp: () => Promise<Page>, route = '/notes'): Promise<Page> {
-  const page = await openApp();
-  await page.setViewportSize({ width: 1280, height: 760 });
-  await expect(page.getByRole('button', { name: 'Меню' })).toBeVisible();
-  await page.goto(new URL(`/#${route}`, page.url()).href);
-  return page;
-}
-
-function rowTitles(page: Page) {
-  return page.getByRole('main').locator('.note-row .note-row-title');
-}
-
-function noteRow(page: Page, title: string) {
-  return page.getByRole('main').getByRole('link', { name: title, exact: true });
-}
-
-function folderTree(page: Page) {
-  return page.getByRole('navigation', { name: 'Разделы' });
-}
-
-async function confirm(page: Page, label: string) {
-  await page.getByRole('dialog').getByRole('button', { name: label, exact: true }).click();
-  await expect(page.getByRole('dialog')).toHaveCount(0);
-}
-
-async function answerPrompt(page: Page, text: string, confirmLabel: string) {
-  const input = page.getByRole('dialog').getByRole('textbox');
-  await input.fill(text);
-  await confirm(page, confirmLabel);
-}
-
 const THREE_NOTES: SeedNote[] = [
   { id: 'n-b', title: 'Бюджет', content: '**Расходы** за март', created: 30, updated: 5 },
   { id: 'n-a', title: 'Глава 10', content: '# План\n\n- пункт', created: 10, updated: 20 },

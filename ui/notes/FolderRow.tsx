@@ -1,5 +1,5 @@
 import { ChevronDown, ChevronRight, Folder as FolderIcon, FolderOpen, MoreVertical } from 'lucide-react';
-import { memo } from 'react';
+import { memo, type CSSProperties } from 'react';
 import { useNavigate } from 'react-router';
 import type { Folder } from '../data';
 import { IconButton } from '../shell/controls';
@@ -12,6 +12,7 @@ import {
   moveFolderWithDialog,
   renameFolderWithPrompt,
 } from './folderActions';
+import { FOLDER_ROW_ATTRIBUTE, useFolderDragSource, useFolderDropTarget } from './dragAndDrop';
 
 export const FOLDER_INDENT_BASE = 4;
 export const FOLDER_INDENT_STEP = 16;
@@ -34,6 +35,8 @@ export const FolderRow = memo(function FolderRow({
 }: FolderRowProps) {
   const navigate = useNavigate();
   const toggleFolderCollapsed = useUiState((state) => state.toggleFolderCollapsed);
+  const { attach: attachDragSource, handlers: dragHandlers, isDragging } = useFolderDragSource(folder);
+  const { attach: attachDropTarget, position: dropPosition } = useFolderDropTarget(folder.id);
 
   const createSubfolder = async () => {
     const id = await createFolderWithPrompt(folder.id);
@@ -44,10 +47,21 @@ export const FolderRow = memo(function FolderRow({
   };
 
   const Icon = isShown ? FolderOpen : FolderIcon;
+  const indent = FOLDER_INDENT_BASE + FOLDER_INDENT_STEP * depth;
+  const className = [
+    'folder-row',
+    isShown && 'folder-row-shown',
+    isDragging && 'is-dragged',
+    dropPosition && `folder-row-drop-${dropPosition}`,
+  ]
+    .filter(Boolean)
+    .join(' ');
   return (
     <div
-      className={isShown ? 'folder-row folder-row-shown' : 'folder-row'}
-      style={{ paddingLeft: FOLDER_INDENT_BASE + FOLDER_INDENT_STEP * depth }}
+      ref={attachDropTarget}
+      {...{ [FOLDER_ROW_ATTRIBUTE]: folder.id }}
+      className={className}
+      style={{ paddingLeft: indent, '--folder-indent': `${indent}px` } as CSSProperties}
     >
       {hasChildren ? (
         <button
@@ -65,10 +79,12 @@ export const FolderRow = memo(function FolderRow({
         <span className="folder-row-toggle" aria-hidden />
       )}
       <button
+        ref={attachDragSource}
         type="button"
         className="folder-row-name"
         aria-current={isShown ? 'page' : undefined}
         onClick={() => void navigate(notesPath(folder.id))}
+        {...dragHandlers}
       >
         <Icon size={18} aria-hidden />
         <span className="folder-row-label">{folder.name}</span>

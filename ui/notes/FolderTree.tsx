@@ -6,6 +6,7 @@ import { IconButton } from '../shell/controls';
 import { notesPath } from '../shell/routes';
 import { useNotesStore } from '../shell/stores';
 import { useUiState } from '../shell/uiState';
+import { useRootDropTarget } from './dragAndDrop';
 import { createFolderWithPrompt } from './folderActions';
 import { FolderRow } from './FolderRow';
 import './folderTree.css';
@@ -43,6 +44,7 @@ export function FolderTree({ headingId }: { headingId: string }) {
   const collapsedFolders = useUiState((state) => state.collapsedFolders);
   const collapsed = useMemo(() => new Set(collapsedFolders), [collapsedFolders]);
   const lines = useMemo(() => treeLines(folders, collapsed), [folders, collapsed]);
+  const { attach: attachRootTarget, isDragOver } = useRootDropTarget('folders-header');
   const shownFolderId = pathname === '/notes' ? new URLSearchParams(search).get('folder') : null;
 
   const createRootFolder = async () => {
@@ -52,7 +54,10 @@ export function FolderTree({ headingId }: { headingId: string }) {
 
   return (
     <>
-      <div className="folder-tree-header">
+      <div
+        ref={attachRootTarget}
+        className={isDragOver ? 'folder-tree-header drop-target-over' : 'folder-tree-header'}
+      >
         <h2 id={headingId} className="sidebar-heading">
           Папки
         </h2>

@@ -1,6 +1,7 @@
 import { Folder as FolderIcon, NotebookText, Pin, PinOff, Trash2 } from 'lucide-react';
 import { memo } from 'react';
 import { IconButton } from '../shell/controls';
+import { useNoteDragSource } from './dragAndDrop';
 import { formatListDate } from './formatListDate';
 import { markdownToPlainText } from './markdownToPlainText';
 import { setNotePinned, trashNoteWithConfirm } from './noteActions';
@@ -22,11 +23,17 @@ export interface NoteRowProps {
 export const NoteRow = memo(function NoteRow({ note, tagsById, folderName, time }: NoteRowProps) {
   const title = displayTitle(note.title);
   const link = useNoteRowLink(note.id, title);
+  const { attach: attachDragSource, handlers: dragHandlers, isDragging } = useNoteDragSource(note);
   const tags = note.tagIds.flatMap((id) => tagsById.get(id) ?? []);
   const excerpt = markdownToPlainText(note.excerpt);
 
   return (
-    <div className="note-row" {...link}>
+    <div
+      ref={attachDragSource}
+      className={isDragging ? 'note-row is-dragged' : 'note-row'}
+      {...link}
+      {...dragHandlers}
+    >
       {note.isPinned ? (
         <Pin size={20} className="note-row-icon note-row-pin" fill="currentColor" aria-hidden />
       ) : (

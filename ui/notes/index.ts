@@ -18,6 +18,7 @@ export {
   placeFolder,
   renameFolder,
 } from './folderRepository';
+export { DragImage, NotesDragContext, useRootDropTarget } from './dragAndDrop';
 export { FolderTree } from './FolderTree';
 export { formatListDate } from './formatListDate';
 export { formatTimeAgo } from './formatTimeAgo';

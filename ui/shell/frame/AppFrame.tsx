@@ -1,6 +1,7 @@
 import { useEffect } from 'react';
 import { Outlet } from 'react-router';
 import '../../assets/styles/frame.css';
+import { DragImage, NotesDragContext } from '../../notes';
 import { DialogHost, FolderPickerHost } from '../dialogs';
 import { refreshNotes, useNotesStore } from '../stores';
 import { useUiState } from '../uiState';
@@ -22,18 +23,21 @@ export function AppFrame() {
 
   return (
     <div className="app-frame" data-testid="app-root">
-      <AppHeader />
-      <div className="app-body">
-        {sidebarExpanded ? <ExpandedSidebar /> : <CompactSidebar />}
-        <main className="app-content">
-          <Outlet />
-        </main>
-      </div>
+      <NotesDragContext>
+        <AppHeader />
+        <div className="app-body">
+          {sidebarExpanded ? <ExpandedSidebar /> : <CompactSidebar />}
+          <main className="app-content">
+            <Outlet />
+          </main>
+        </div>
+      </NotesDragContext>
       {/*
         Overlays share one stacking level and stack by mount order: drag image, search, folder picker,
         event editor, update notices, licences panel, and the dialog host last, so that a confirmation
         asked from inside any of them is drawn above it.
       */}
+      <DragImage />
       <LiveFolderPicker />
       <DialogHost />
     </div>

@@ -1,21 +1,41 @@
 import { NavLink } from 'react-router';
-import { FolderTree } from '../../notes';
+import type { Ref } from 'react';
+import { FolderTree, useRootDropTarget } from '../../notes';
 import { useNotesStore } from '../stores';
-import { NAV_ITEMS, TRASH_ITEM, type NavItem } from './navItems';
+import { NAV_ITEMS, NOTES_ITEM, TRASH_ITEM, type NavItem } from './navItems';
 
-function SidebarLink({ item, badge }: { item: NavItem; badge?: number }) {
+interface SidebarLinkProps {
+  item: NavItem;
+  badge?: number;
+  ref?: Ref<HTMLAnchorElement>;
+  /** Something is dragged over this item, which takes it. */
+  isDropTarget?: boolean;
+}
+
+function SidebarLink({ item, badge, ref, isDropTarget = false }: SidebarLinkProps) {
   const Icon = item.icon;
   // NavLink marks the current page with aria-current and counts paths below its own as active.
   return (
     <NavLink
+      ref={ref}
       to={item.path}
-      className={({ isActive }) => (isActive ? 'sidebar-item sidebar-item-active' : 'sidebar-item')}
+      className={({ isActive }) =>
+        ['sidebar-item', isActive && 'sidebar-item-active', isDropTarget && 'drop-target-over']
+          .filter(Boolean)
+          .join(' ')
+      }
     >
       <Icon size={24} strokeWidth={1.75} aria-hidden />
       <span className="sidebar-item-label">{item.label}</span>
       {badge ? <span className="sidebar-item-badge">{badge}</span> : null}
     </NavLink>
   );
+}
+
+/** "Заметки" also takes dropped notes and folders out to the top level. */
+function NotesLink() {
+  const { attach, isDragOver } = useRootDropTarget('notes-nav');
+  return <SidebarLink item={NOTES_ITEM} ref={attach} isDropTarget={isDragOver} />;
 }
 
 function TrashLink() {
@@ -26,9 +46,9 @@ function TrashLink() {
 export function ExpandedSidebar() {
   return (
     <nav className="sidebar sidebar-expanded" aria-label="Разделы">
-      {NAV_ITEMS.filter((item) => item !== TRASH_ITEM).map((item) => (
-        <SidebarLink key={item.path} item={item} />
-      ))}
+      {NAV_ITEMS.filter((item) => item !== TRASH_ITEM).map((item) =>
+        item === NOTES_ITEM ? <NotesLink key={item.path} /> : <SidebarLink key={item.path} item={item} />,
+      )}
       <hr className="sidebar-separator" />
       <section className="sidebar-folders" aria-labelledby="sidebar-folders-heading">
         <FolderTree headingId="sidebar-folders-heading" />
