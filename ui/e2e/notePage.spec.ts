@@ -173,6 +173,11 @@ test.describe('note page', () => {
     expect(created).toMatchObject({ folder_id: null, title: 'Итоги года', content: '' });
     await expect(page).toHaveURL(new RegExp(`#/notes/${created?.id ?? '-'}$`));
     await expect(folderButton(page)).toHaveText('Без папки');
+
+    const backlinks = page.getByRole('region', { name: /Ссылаются на эту заметку/ });
+    await expect(backlinks.getByRole('heading')).toHaveText('Ссылаются на эту заметку · 1');
+    await backlinks.getByRole('link', { name: 'Встречи' }).click();
+    await expect(page).toHaveURL(/#\/notes\/n-first$/);
   });
 
   test('"В корзину" asks, trashes the note and goes back', async ({ openApp, hostDatabase }) => {

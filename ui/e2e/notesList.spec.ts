@@ -253,6 +253,23 @@ test.describe('folder tree', () => {
     await page.goto(`${host.baseUrl}/#${workRoute}`);
     await expect(page.getByText('Папка не найдена')).toBeVisible();
     await expect(page.getByText('Возможно, её удалили.')).toBeVisible();
+
+    // The folder's notes went to the trash with it; restored, one comes back with no folder.
+    await folderTree(page)
+      .getByRole('link', { name: /Корзина/ })
+      .click();
+    await page
+      .getByRole('main')
+      .getByRole('link', { name: 'Вложенная' })
+      .getByRole('button', { name: 'Восстановить' })
+      .click();
+    await expect(page.getByRole('main').getByRole('link', { name: 'Вложенная' })).toHaveCount(0);
+    expect(await db.select('SELECT folder_id, trashed_at FROM notes WHERE id = $1', ['n-sub'])).toEqual([
+      { folder_id: null, trashed_at: null },
+    ]);
+    await folderTree(page).getByRole('link', { name: 'Заметки' }).click();
+    await expect(noteRow(page, 'Вложенная')).toBeVisible();
+    await expect(noteRow(page, 'Вложенная').locator('.note-row-folder')).toHaveCount(0);
   });
 });
 
