@@ -65,7 +65,7 @@ async function createNoteFromMenu(page: Page): Promise<string> {
 
 const titleField = (page: Page) => page.getByRole('textbox', { name: 'Название' });
 const body = (page: Page) => page.locator('.nv-editor');
-const saveStatus = (page: Page) => page.getByRole('status');
+const saveStatus = (page: Page) => page.getByRole('main').getByRole('status');
 const folderButton = (page: Page) => page.getByRole('button', { name: 'Папка', exact: true });
 
 async function confirm(page: Page, label: string) {

@@ -23,6 +23,9 @@ export interface NotesLoaders {
   listTags: () => Promise<Tag[]>;
 }
 
+/** The user-timing entry of one notes store reload, from its queries to the store update. */
+export const NOTES_RELOAD_MEASURE = 'notes-reload';
+
 export function createNotesStore(loaders: NotesLoaders) {
   return create<NotesStore>()((set) => ({
     loaded: false,
@@ -31,6 +34,7 @@ export function createNotesStore(loaders: NotesLoaders) {
     folders: [],
     tags: [],
     refresh: async () => {
+      const start = performance.now();
       const [notes, trashed, folders, tags] = await Promise.all([
         loaders.listNotes(),
         loaders.listTrashedNotes(),
@@ -39,6 +43,9 @@ export function createNotesStore(loaders: NotesLoaders) {
       ]);
       // One update for all four, so no subscriber ever sees folders of one load beside notes of another.
       set({ notes, trashed, folders, tags, loaded: true });
+      // Reload cost shows in the inspector's timeline, and is what the notes benchmark reads.
+      performance.clearMeasures(NOTES_RELOAD_MEASURE);
+      performance.measure(NOTES_RELOAD_MEASURE, { start, end: performance.now() });
     },
   }));
 }

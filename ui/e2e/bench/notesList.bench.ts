@@ -1,0 +1,179 @@
+import path from 'node:path';
+import type { Page } from '@playwright/test';
+import { NotesSeeder } from '../../testing/notesSeed';
+import { median, timeQueriesInShell } from '../../testing/sqliteShell';
+import { expect, test } from '../fixtures';
+
+/*
+ * The notes list in Chromium against the real host, at 1,000 and 10,000 notes:
+ * - reload: `refreshNotes` as the page records it (the "notes-reload" user-timing entry), against
+ *   the same four queries in the sqlite3 shell;
+ * - open: from another page to a painted "/notes" with the store loaded;
+ * - edit: a pin pressed in the list to the row painted in the pinned section (a write, a reload and
+ *   a render);
+ * open and edit against fetching and parsing the same four replies in the same page, which is the
+ * least any list needs.
+ */
+
+// NOTES_BENCH_SIZES=1000 gives a quick run.
+const SIZES = (process.env.NOTES_BENCH_SIZES ?? '1000,10000').split(',').map(Number);
+const ROUNDS = 9;
+const SELECT_PATH = `/ipc/${encodeURIComponent('plugin:sql|select')}`;
+
+interface InPage {
+  /** Resolves on the frame after the one in which `ready` first holds: that frame was painted. */
+  painted: (ready: () => boolean) => Promise<void>;
+}
+
+async function installHelpers(page: Page) {
+  await page.evaluate(() => {
+    const helpers: InPage = {
+      painted: (ready) =>
+        new Promise((resolve) => {
+          const check = () => {
+            if (ready()) {
+              requestAnimationFrame(() => {
+                resolve();
+              });
+            } else requestAnimationFrame(check);
+          };
+          check();
+        }),
+    };
+    (window as unknown as { benchHelpers: InPage }).benchHelpers = helpers;
+    const reloads: number[] = [];
+    (window as unknown as { benchReloads: number[] }).benchReloads = reloads;
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntriesByName('notes-reload')) reloads.push(entry.duration);
+    }).observe({ type: 'measure' });
+  });
+}
+
+/** The select bodies one store reload sends, as the page sent them. */
+async function captureReloadQueries(page: Page): Promise<string[]> {
+  const bodies: string[] = [];
+  const listen = (request: { url(): string; postData(): string | null }) => {
+    if (new URL(request.url()).pathname === SELECT_PATH) bodies.push(request.postData() ?? '');
+  };
+  page.on('request', listen);
+  await page.reload();
+  await expect(page.getByRole('heading', { name: 'Все заметки' })).toBeVisible();
+  await expect(page.locator('.note-row').first()).toBeVisible();
+  page.off('request', listen);
+  // Start-up reads the schema version first; the store's reload is the last four.
+  return bodies.slice(-4);
+}
+
+async function timeOpen(page: Page): Promise<number> {
+  await page.evaluate(() => {
+    location.hash = '#/today';
+  });
+  await expect(page.locator('.note-row')).toHaveCount(0);
+  return page.evaluate(async () => {
+    const { painted } = (window as unknown as { benchHelpers: InPage }).benchHelpers;
+    const start = performance.now();
+    location.hash = '#/notes';
+    await painted(() => document.querySelector('.note-row') !== null);
+    return performance.now() - start;
+  });
+}
+
+/**
+ * Pins the first unpinned row, or unpins the first pinned one, and waits for the pinned section to
+ * show the change: a pinned note lands at its top, an unpinned one may land far out of view.
+ */
+async function timeEdit(page: Page, pin: boolean): Promise<number> {
+  return page.evaluate(async (pinning) => {
+    const { painted } = (window as unknown as { benchHelpers: InPage }).benchHelpers;
+    const label = pinning ? 'Закрепить' : 'Открепить';
+    const button = document.querySelector<HTMLButtonElement>(`.note-row button[aria-label="${label}"]`);
+    const title = button?.closest('.note-row')?.getAttribute('aria-label');
+    if (!button || !title) throw new Error(`no row to press "${label}" on`);
+    const isPinnedRow = (row: Element) => row.getAttribute('aria-label') === title;
+    const start = performance.now();
+    button.click();
+    await painted(
+      () =>
+        Array.from(document.querySelectorAll('[aria-label="Закреплённые"] .note-row')).some(isPinnedRow) ===
+        pinning,
+    );
+    return performance.now() - start;
+  }, pin);
+}
+
+async function timeDataAlone(page: Page, bodies: string[]): Promise<number> {
+  return page.evaluate(
+    async ({ bodies, path }) => {
+      const start = performance.now();
+      await Promise.all(
+        bodies.map(async (body) => {
+          const response = await fetch(path, {
+            method: 'POST',
+            body,
+            headers: { 'Content-Type': 'text/plain;charset=UTF-8' },
+          });
+          return JSON.parse(await response.text()) as unknown;
+        }),
+      );
+      return performance.now() - start;
+    },
+    { bodies, path: SELECT_PATH },
+  );
+}
+
+const ratio = (a: number, b: number) => (a / b).toFixed(2);
+
+test('notes list: reload, open and edit with 1,000 and 10,000 notes', async ({
+  openApp,
+  hostDatabase,
+  host,
+}) => {
+  test.setTimeout(900_000);
+  const page = await openApp();
+  await page.setViewportSize({ width: 1280, height: 800 });
+  await expect(page.getByRole('button', { name: 'Меню' })).toBeVisible();
+  const seeder = new NotesSeeder(await hostDatabase());
+  const lines: string[] = [];
+
+  for (const size of SIZES) {
+    await seeder.grow(size);
+    await page.goto(new URL('/#/notes', page.url()).href);
+    const bodies = await captureReloadQueries(page);
+    expect(bodies.map((body) => [...body.matchAll(/FROM (\w+)/g)].at(-1)?.[1])).toEqual([
+      'notes',
+      'notes',
+      'folders',
+      'tags',
+    ]);
+    const queries = bodies.map((body) => (JSON.parse(body) as { query: string }).query);
+    await installHelpers(page);
+
+    const opens: number[] = [];
+    const edits: number[] = [];
+    const data: number[] = [];
+    const shell: number[] = [];
+    for (let round = 0; round < ROUNDS; round++) {
+      opens.push(await timeOpen(page));
+      edits.push(await timeEdit(page, true), await timeEdit(page, false));
+      data.push(await timeDataAlone(page, bodies));
+      shell.push(timeQueriesInShell(path.join(host.appDir, 'noctavo.db'), queries));
+    }
+    const reloads = await page.evaluate(() => (window as unknown as { benchReloads: number[] }).benchReloads);
+    expect(reloads).toHaveLength(ROUNDS * 2);
+
+    const [open, edit, dataMs, shellMs, reload] = [opens, edits, data, shell, reloads].map(median) as [
+      number,
+      number,
+      number,
+      number,
+      number,
+    ];
+    lines.push(
+      `${String(size).padStart(6)} notes: refreshNotes ${reload.toFixed(1)} ms vs SQLite alone ${shellMs.toFixed(1)} ms ` +
+        `(${ratio(reload, shellMs)}×); replies fetched and parsed ${dataMs.toFixed(1)} ms; ` +
+        `open "/notes" to paint ${open.toFixed(1)} ms (${ratio(open, dataMs)}× the replies); ` +
+        `pin to paint ${edit.toFixed(1)} ms (${ratio(edit, dataMs)}×)`,
+    );
+  }
+  process.stdout.write(`\n${lines.join('\n')}\n`);
+});

@@ -1,0 +1,29 @@
+import { execFileSync } from 'node:child_process';
+
+/**
+ * The mean time of one pass over `queries` in the sqlite3 command-line shell, the reference for
+ * what SQLite alone needs. One unmeasured pass warms the caches; the shell prints whole
+ * milliseconds, so several passes are averaged.
+ */
+export function timeQueriesInShell(databaseFile: string, queries: readonly string[], passes = 3): number {
+  const warmUp = 1;
+  const script = [
+    '.output /dev/null',
+    '.timer on',
+    ...Array.from({ length: warmUp + passes }, () => queries).flat(),
+  ]
+    .map((line) => (line.startsWith('.') ? line : `${line};`))
+    .join('\n');
+  const output = execFileSync('sqlite3', ['-bail', databaseFile], { input: script, encoding: 'utf8' });
+  const times = [...output.matchAll(/Run Time: real ([\d.]+)/g)].map((match) => Number(match[1]) * 1000);
+  if (times.length !== (warmUp + passes) * queries.length) {
+    throw new Error(`the shell timed ${times.length} statements:\n${output}`);
+  }
+  const measured = times.slice(warmUp * queries.length);
+  return measured.reduce((sum, time) => sum + time, 0) / passes;
+}
+
+export function median(values: readonly number[]): number {
+  const sorted = values.toSorted((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)] ?? NaN;
+}
