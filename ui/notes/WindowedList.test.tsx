@@ -11,12 +11,18 @@ function rect(top: number, height: number): DOMRect {
   return { top, bottom: top + height, height, left: 0, right: 0, width: 0, x: 0, y: top, toJSON: () => ({}) };
 }
 
+/** Where the list starts inside its scroller, as another list above it would put it. */
+let listOffset = 0;
+
 // jsdom has no layout: the scroller is a 640-pixel window and the list moves up as it scrolls.
 // Set on the prototype because the first measure comes before any element could be spied on.
 beforeEach(() => {
+  listOffset = 0;
   vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockImplementation(function (this: HTMLElement) {
     const scroller = this.closest<HTMLElement>('[data-testid="scroller"]');
-    return this === scroller ? rect(0, VIEW) : rect(-(scroller?.scrollTop ?? 0), ITEMS.length * ROW);
+    return this === scroller
+      ? rect(0, VIEW)
+      : rect(listOffset - (scroller?.scrollTop ?? 0), ITEMS.length * ROW);
   });
 });
 
@@ -54,4 +60,21 @@ it('mounts only the rows near view, never all of them, and follows the scroll', 
   expect(shown()).toContain('note 5009');
   expect(shown()).not.toContain('note 0');
   expect(shown().length).toBeLessThan(40);
+});
+
+it('mounts no rows while it lies wholly below the view, and the first ones once scrolled to', () => {
+  listOffset = 50 * ROW;
+  render(
+    <div data-testid="scroller" style={{ overflowY: 'auto' }}>
+      <WindowedList items={ITEMS} rowHeight={ROW} itemKey={(item) => item} renderItem={(item) => item} />
+    </div>,
+  );
+  expect(screen.queryAllByRole('listitem')).toHaveLength(0);
+
+  const scroller = screen.getByTestId('scroller');
+  scroller.scrollTop = listOffset;
+  act(() => {
+    scroller.dispatchEvent(new Event('scroll'));
+  });
+  expect(screen.getAllByRole('listitem')[0]?.textContent).toBe('note 0');
 });

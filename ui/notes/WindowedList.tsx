@@ -49,7 +49,9 @@ export function WindowedList<T>({ items, rowHeight, itemKey, renderItem, label }
       }
       const listTop = list.getBoundingClientRect().top;
       const start = Math.max(0, Math.floor((view.top - listTop) / rowHeight) - OVERSCAN);
-      const end = Math.min(count, Math.ceil((view.bottom - listTop) / rowHeight) + OVERSCAN);
+      // A list lying wholly below the view has a negative end; it must mount nothing, not
+      // everything that a negative slice bound would keep.
+      const end = Math.max(start, Math.min(count, Math.ceil((view.bottom - listTop) / rowHeight) + OVERSCAN));
       setRange((previous) => (previous?.start === start && previous.end === end ? previous : { start, end }));
     };
     update();

@@ -9,8 +9,8 @@ import { expect, test } from '../fixtures';
  * - reload: `refreshNotes` as the page records it (the "notes-reload" user-timing entry), against
  *   the same four queries in the sqlite3 shell;
  * - open: from another page to a painted "/notes" with the store loaded;
- * - edit: a pin pressed in the list to the row painted in the pinned section (a write, a reload and
- *   a render);
+ * - edit: "Открепить" pressed in the list to the pinned section painted without that note (a write,
+ *   a reload and a render);
  * open and edit against fetching and parsing the same four replies in the same page, which is the
  * least any list needs.
  */
@@ -79,26 +79,25 @@ async function timeOpen(page: Page): Promise<number> {
 }
 
 /**
- * Pins the first unpinned row, or unpins the first pinned one, and waits for the pinned section to
- * show the change: a pinned note lands at its top, an unpinned one may land far out of view.
+ * Unpins the first pinned row and waits for the pinned section to be painted without it. Each
+ * round takes another of the seeded pinned notes, so the list keeps its shape.
  */
-async function timeEdit(page: Page, pin: boolean): Promise<number> {
-  return page.evaluate(async (pinning) => {
+async function timeEdit(page: Page): Promise<number> {
+  return page.evaluate(async () => {
     const { painted } = (window as unknown as { benchHelpers: InPage }).benchHelpers;
-    const label = pinning ? 'Закрепить' : 'Открепить';
-    const button = document.querySelector<HTMLButtonElement>(`.note-row button[aria-label="${label}"]`);
+    const button = document.querySelector<HTMLButtonElement>('.note-row button[aria-label="Открепить"]');
     const title = button?.closest('.note-row')?.getAttribute('aria-label');
-    if (!button || !title) throw new Error(`no row to press "${label}" on`);
-    const isPinnedRow = (row: Element) => row.getAttribute('aria-label') === title;
+    if (!button || !title) throw new Error('no pinned row to unpin');
     const start = performance.now();
     button.click();
     await painted(
       () =>
-        Array.from(document.querySelectorAll('[aria-label="Закреплённые"] .note-row')).some(isPinnedRow) ===
-        pinning,
+        !Array.from(document.querySelectorAll('[aria-label="Закреплённые"] .note-row')).some(
+          (row) => row.getAttribute('aria-label') === title,
+        ),
     );
     return performance.now() - start;
-  }, pin);
+  });
 }
 
 async function timeDataAlone(page: Page, bodies: string[]): Promise<number> {
@@ -154,12 +153,12 @@ test('notes list: reload, open and edit with 1,000 and 10,000 notes', async ({
     const shell: number[] = [];
     for (let round = 0; round < ROUNDS; round++) {
       opens.push(await timeOpen(page));
-      edits.push(await timeEdit(page, true), await timeEdit(page, false));
+      edits.push(await timeEdit(page));
       data.push(await timeDataAlone(page, bodies));
       shell.push(timeQueriesInShell(path.join(host.appDir, 'noctavo.db'), queries));
     }
     const reloads = await page.evaluate(() => (window as unknown as { benchReloads: number[] }).benchReloads);
-    expect(reloads).toHaveLength(ROUNDS * 2);
+    expect(reloads).toHaveLength(ROUNDS);
 
     const [open, edit, dataMs, shellMs, reload] = [opens, edits, data, shell, reloads].map(median) as [
       number,
@@ -172,7 +171,7 @@ test('notes list: reload, open and edit with 1,000 and 10,000 notes', async ({
       `${String(size).padStart(6)} notes: refreshNotes ${reload.toFixed(1)} ms vs SQLite alone ${shellMs.toFixed(1)} ms ` +
         `(${ratio(reload, shellMs)}×); replies fetched and parsed ${dataMs.toFixed(1)} ms; ` +
         `open "/notes" to paint ${open.toFixed(1)} ms (${ratio(open, dataMs)}× the replies); ` +
-        `pin to paint ${edit.toFixed(1)} ms (${ratio(edit, dataMs)}×)`,
+        `unpin to paint ${edit.toFixed(1)} ms (${ratio(edit, dataMs)}×)`,
     );
   }
   process.stdout.write(`\n${lines.join('\n')}\n`);
