@@ -7,6 +7,7 @@ export default defineConfig({
     name: 'bench',
     environment: 'node',
     include: ['bench/**/*.bench.ts'],
+    onConsoleLog: (log) => !log.startsWith('notes-reload '),
     testTimeout: 600_000,
     hookTimeout: 60_000,
   },

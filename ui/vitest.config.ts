@@ -3,6 +3,8 @@ import { defineConfig } from 'vitest/config';
 export default defineConfig({
   test: {
     reporters: ['default', 'json'],
+    // Every store reload prints its time for the window benchmark; in tests it is only noise.
+    onConsoleLog: (log) => !log.startsWith('notes-reload '),
     outputFile: { json: 'test-results/vitest.json' },
     projects: [
       {

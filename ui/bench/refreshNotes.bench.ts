@@ -6,17 +6,21 @@ import { refreshNotes, useNotesStore } from '../shell/stores';
 import { startNoctavoDev, type RunningHost } from '../testing/noctavoDev';
 import { NotesSeeder } from '../testing/notesSeed';
 import { median, timeQueriesInShell } from '../testing/sqliteShell';
+import { timeFirstReloadsInWindow, windowAvailable } from '../testing/windowReload';
 
 /*
  * `refreshNotes` through the real host against the same four queries run by SQLite alone (the
  * sqlite3 command-line shell on the file the host wrote). The host figure includes the transport,
- * JSON and the interface's mapping and sorting; the difference is what the bridge costs.
+ * JSON and the interface's mapping and sorting; the difference is what the bridge costs. Node's
+ * HTTP client stands in for the page here; where the app is built and a virtual display exists,
+ * the real window's first reload after start is timed on the same database too.
  */
 
 const DATABASE = 'bench-notes.db';
 const SIZES = [1_000, 10_000];
 const ROUNDS = 15;
 const WARM_UP = 1;
+const WINDOW_ROUNDS = 5;
 let host: RunningHost;
 let recording: string[] | undefined;
 
@@ -89,6 +93,17 @@ it('reloads the notes store close to the speed of SQLite alone', async () => {
       `${String(size).padStart(6)} notes: refreshNotes ${hostMs.toFixed(1)} ms, ` +
         `SQLite alone ${shellMs.toFixed(1)} ms, ratio ${ratio.toFixed(2)}`,
     );
+    if (windowAvailable()) {
+      // The window opens its own copy, which must hold everything the write-ahead log still has.
+      await getDatabase().execute('PRAGMA wal_checkpoint(TRUNCATE)');
+      const windowMs = median(
+        await timeFirstReloadsInWindow(path.join(host.appDir, DATABASE), WINDOW_ROUNDS),
+      );
+      lines.push(
+        `${' '.repeat(13)}first reload in the window (WebKit, cold) ${windowMs.toFixed(1)} ms, ` +
+          `ratio ${(windowMs / shellMs).toFixed(2)}`,
+      );
+    }
   }
   process.stdout.write(`\n${lines.join('\n')}\n`);
 });

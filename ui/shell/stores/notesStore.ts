@@ -45,7 +45,10 @@ export function createNotesStore(loaders: NotesLoaders) {
       set({ notes, trashed, folders, tags, loaded: true });
       // Reload cost shows in the inspector's timeline, and is what the notes benchmark reads.
       performance.clearMeasures(NOTES_RELOAD_MEASURE);
-      performance.measure(NOTES_RELOAD_MEASURE, { start, end: performance.now() });
+      const { duration } = performance.measure(NOTES_RELOAD_MEASURE, { start, end: performance.now() });
+      // The window benchmark reads this line from the host's console echo (NOCTAVO_CONSOLE=1).
+      // eslint-disable-next-line no-console -- one short line per reload, for that measurement
+      console.debug(`${NOTES_RELOAD_MEASURE} ${duration.toFixed(1)} ms`);
     },
   }));
 }
