@@ -18,7 +18,10 @@ function UnmatchedPath() {
   throw error;
 }
 
-/** Pages plug in as the `element` of their route; a route without one shows an empty content area. */
+/** The content area of a route whose page has not been built: empty, as the frame expects. */
+const EMPTY_PAGE = null;
+
+/** Pages plug in as the `element` of their route; until then a route shows an empty content area. */
 export const APP_ROUTES: RouteObject[] = [
   {
     path: '/',
@@ -26,13 +29,13 @@ export const APP_ROUTES: RouteObject[] = [
     errorElement: <UnmatchedPath />,
     children: [
       { index: true, element: <Navigate to="/today" replace /> },
-      { path: 'today' },
+      { path: 'today', element: EMPTY_PAGE },
       { path: 'notes', element: <NotesListPage /> },
       { path: 'notes/:id', element: <NotePage /> },
-      { path: 'calendar' },
-      { path: 'boards' },
-      { path: 'boards/:id' },
-      { path: 'passwords' },
+      { path: 'calendar', element: EMPTY_PAGE },
+      { path: 'boards', element: EMPTY_PAGE },
+      { path: 'boards/:id', element: EMPTY_PAGE },
+      { path: 'passwords', element: EMPTY_PAGE },
       { path: 'trash', element: <TrashPage /> },
     ],
   },
