@@ -1,7 +1,7 @@
 import type { Locator, Page } from '@playwright/test';
 import type { Database } from '../data';
 import { expect, test } from './fixtures';
-import { folderTree, noteRow, openNotes, seed, type SeedFolder } from './notesHelpers';
+import { folderTree, noteRow, openNotes, seed, type SeedFolder, type SeedNote } from './notesHelpers';
 
 test.use({ colorScheme: 'light' });
 
@@ -40,6 +40,19 @@ async function dragOver(page: Page, source: Locator, target: Locator, fraction =
   await page.mouse.move(to.x, to.y, { steps: 10 });
 }
 
+/** The notes list with the folders above (and `notes`) in a fresh database. */
+async function openWithFolders(
+  openApp: () => Promise<Page>,
+  hostDatabase: () => Promise<Database>,
+  notes: SeedNote[] = [],
+): Promise<{ page: Page; db: Database }> {
+  const page = await openNotes(openApp);
+  const db = await hostDatabase();
+  await seed(db, FOLDERS, notes);
+  await page.reload();
+  return { page, db };
+}
+
 async function topLevelNames(db: Database): Promise<string[]> {
   const rows = await db.select<{ name: string }>(
     'SELECT name FROM folders WHERE parent_id IS NULL AND deleted_at IS NULL ORDER BY sort_order',
@@ -52,10 +65,7 @@ test.describe('dragging folders in the sidebar', () => {
     openApp,
     hostDatabase,
   }) => {
-    const page = await openNotes(openApp);
-    const db = await hostDatabase();
-    await seed(db, FOLDERS, []);
-    await page.reload();
+    const { page, db } = await openWithFolders(openApp, hostDatabase);
     await expect(folderName(page, 'f-study')).toBeVisible();
 
     await dragOver(page, folderName(page, 'f-study'), folderRow(page, 'f-work'), 0.2);
@@ -89,10 +99,7 @@ test.describe('dragging folders in the sidebar', () => {
     openApp,
     hostDatabase,
   }) => {
-    const page = await openNotes(openApp);
-    const db = await hostDatabase();
-    await seed(db, FOLDERS, []);
-    await page.reload();
+    const { page, db } = await openWithFolders(openApp, hostDatabase);
     const before = await db.select('SELECT id, parent_id, sort_order, updated_at FROM folders ORDER BY id');
 
     for (const [target, fraction] of [
@@ -116,10 +123,7 @@ test.describe('dragging folders in the sidebar', () => {
     openApp,
     hostDatabase,
   }) => {
-    const page = await openNotes(openApp);
-    const db = await hostDatabase();
-    await seed(db, FOLDERS, []);
-    await page.reload();
+    const { page, db } = await openWithFolders(openApp, hostDatabase);
 
     const heading = folderTree(page).locator('.folder-tree-header');
     await dragOver(page, folderName(page, 'f-archive'), heading);
@@ -135,13 +139,10 @@ test.describe('dragging notes onto folders', () => {
     openApp,
     hostDatabase,
   }) => {
-    const page = await openNotes(openApp);
-    const db = await hostDatabase();
-    await seed(db, FOLDERS, [
+    const { page, db } = await openWithFolders(openApp, hostDatabase, [
       { id: 'n-plan', title: 'План', folderId: 'f-home', created: 5, updated: 5 },
       { id: 'n-other', title: '', created: 6, updated: 6 },
     ]);
-    await page.reload();
     const folderOf = async (id: string) =>
       (await db.select<{ folder_id: string | null }>('SELECT folder_id FROM notes WHERE id = $1', [id]))[0]
         ?.folder_id;
@@ -178,10 +179,7 @@ test('"Переместить…" offers every folder but the moved one and its 
   openApp,
   hostDatabase,
 }) => {
-  const page = await openNotes(openApp);
-  const db = await hostDatabase();
-  await seed(db, FOLDERS, []);
-  await page.reload();
+  const { page, db } = await openWithFolders(openApp, hostDatabase);
 
   await folderRow(page, 'f-projects').hover();
   await folderRow(page, 'f-projects').getByRole('button', { name: 'Действия с папкой' }).click();
