@@ -225,6 +225,43 @@ test.describe('note page', () => {
     await expect(folderButton(page)).toBeEnabled();
   });
 
+  test('the header files the note in a folder and pins it; "Удалить навсегда" from a trashed note ends in the trash list', async ({
+    openApp,
+    hostDatabase,
+  }) => {
+    const db = await hostDatabase();
+    const page = await openRoute(openApp, '/notes/n-h', async () => {
+      await db.execute(
+        "INSERT INTO folders (id, parent_id, name, sort_order, created_at, updated_at) VALUES ('f-h', NULL, 'Дом', 1, 0, 0)",
+      );
+      await seedNote(db, { id: 'n-h', title: 'Покупки' });
+      await seedNote(db, { id: 'n-gone', title: 'Черновик', trashed: true });
+    });
+    const stored = async (column: 'folder_id' | 'is_pinned') =>
+      (await db.select<Record<string, unknown>>(`SELECT ${column} AS value FROM notes WHERE id = 'n-h'`))[0]
+        ?.value;
+
+    await expect(folderButton(page)).toHaveText('Без папки');
+    await folderButton(page).click();
+    await page.getByRole('menuitemradio', { name: 'Дом' }).click();
+    await expect(folderButton(page)).toHaveText('Дом');
+    expect(await stored('folder_id')).toBe('f-h');
+
+    await page.getByRole('button', { name: 'Закрепить' }).click();
+    await expect(page.getByRole('button', { name: 'Открепить' })).toBeVisible();
+    expect(await stored('is_pinned')).toBe(1);
+
+    await page.goto(new URL('/#/notes/n-gone', page.url()).href);
+    await page.getByRole('button', { name: 'Ещё' }).click();
+    await page.getByRole('menuitem', { name: 'Удалить навсегда' }).click();
+    await confirm(page, 'Удалить');
+    await expect(page).toHaveURL(/#\/trash$/);
+    await expect(page.getByText('Корзина пуста')).toBeVisible();
+    expect(
+      await db.select("SELECT title, deleted_at IS NOT NULL AS gone FROM notes WHERE id = 'n-gone'"),
+    ).toEqual([{ title: '', gone: 1 }]);
+  });
+
   test('an id that matches no note shows "Заметка не найдена"', async ({ openApp }) => {
     const page = await openRoute(openApp, '/notes/no-such-note');
     await expect(page.getByRole('heading', { name: 'Заметка не найдена' })).toBeVisible();
