@@ -1,4 +1,5 @@
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { seedFolders as seed, type FolderSeed } from '../testing/folderSeeds';
 import {
   getDatabase,
   initDatabase,
@@ -7,21 +8,10 @@ import {
   orderBeside,
   type Folder,
   type FolderPosition,
+  type FolderRow,
 } from './index';
 
 const NOW = Date.UTC(2025, 2, 5, 9, 0);
-
-interface FolderRow {
-  id: string;
-  parent_id: string | null;
-  name: string;
-  sort_order: number;
-  created_at: number;
-  updated_at: number;
-  deleted_at: number | null;
-}
-
-type FolderSeed = [id: string, parentId: string | null, name: string, sortOrder: number];
 
 //  a "Альфа" 1024 · b "Бета" 2048 (x "Икс" 1024) · m "Мой" 3072 (m1 "Внутри" 1024 (m2 "Глубже" 1024))
 const TREE: FolderSeed[] = [
@@ -46,15 +36,6 @@ beforeEach(async () => {
 afterEach(() => {
   vi.useRealTimers();
 });
-
-async function seed(folders: readonly FolderSeed[]) {
-  for (const [id, parentId, name, sortOrder] of folders) {
-    await getDatabase().execute(
-      'INSERT INTO folders (id, parent_id, name, sort_order, created_at, updated_at) VALUES ($1, $2, $3, $4, 1, 1)',
-      [id, parentId, name, sortOrder],
-    );
-  }
-}
 
 async function storedFolders(): Promise<Folder[]> {
   return mapRows(await getDatabase().select<FolderRow>('SELECT * FROM folders ORDER BY id'));

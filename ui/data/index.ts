@@ -24,7 +24,7 @@ export {
   type OrderedSibling,
 } from './ordering';
 export { placeholders } from './placeholders';
-export type { Folder } from './records';
+export type { Folder, FolderRow } from './records';
 export { mapRow, mapRows, type MappedRow } from './rowMapping';
 export { SqlBridgeClient, type ExecuteResult, type Row, type SqlValue } from './sqlBridgeClient';
 export { clearEntityTags, setEntityTags, TAG_JOIN_TABLES, type TagJoinTable } from './tagJoins';

@@ -7,3 +7,14 @@ export interface Folder {
   updatedAt: number;
   deletedAt: number | null;
 }
+
+/** A folder as the database returns it, before `mapRow`. */
+export interface FolderRow {
+  id: string;
+  parent_id: string | null;
+  name: string;
+  sort_order: number;
+  created_at: number;
+  updated_at: number;
+  deleted_at: number | null;
+}

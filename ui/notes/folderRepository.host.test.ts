@@ -1,4 +1,5 @@
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { seedFolders as seed, type FolderSeed } from '../testing/folderSeeds';
 import { getDatabase, initDatabase, openDatabase } from '../data';
 import {
   createFolder,
@@ -11,8 +12,6 @@ import {
 } from './index';
 
 const NOW = Date.UTC(2025, 2, 5, 9, 0);
-
-type FolderSeed = [id: string, parentId: string | null, name: string, sortOrder: number];
 
 //  a 1024 (a1 1024 (a2 1024)) · b 2048 (b1 1024, b2 2048)
 const TREE: FolderSeed[] = [
@@ -39,15 +38,6 @@ beforeEach(async () => {
 afterEach(() => {
   vi.useRealTimers();
 });
-
-async function seed(folders: readonly FolderSeed[]) {
-  for (const [id, parentId, name, sortOrder] of folders) {
-    await getDatabase().execute(
-      'INSERT INTO folders (id, parent_id, name, sort_order, created_at, updated_at) VALUES ($1, $2, $3, $4, 1, 1)',
-      [id, parentId, name, sortOrder],
-    );
-  }
-}
 
 /** Live folders as [id, parent, position], in tree order. */
 async function placements() {

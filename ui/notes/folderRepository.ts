@@ -10,17 +10,8 @@ import {
   placeholders,
   type Folder,
   type FolderPosition,
+  type FolderRow,
 } from '../data';
-
-interface FolderRow {
-  id: string;
-  parent_id: string | null;
-  name: string;
-  sort_order: number;
-  created_at: number;
-  updated_at: number;
-  deleted_at: number | null;
-}
 
 export const FOLDER_INSIDE_ITSELF = 'Нельзя переместить папку внутрь самой себя';
 

@@ -3,23 +3,8 @@ import type { Folder } from '../data';
 import { NOTE_SORTS } from '../shell/uiState';
 import { sortNotes } from './noteSorting';
 import { listNotesShown } from './notesListing';
+import { noteSummary as note } from '../testing/noteSummaries';
 import type { NoteSummary } from './records';
-
-function note(id: string, fields: Partial<NoteSummary> = {}): NoteSummary {
-  return {
-    id,
-    folderId: null,
-    title: id,
-    excerpt: '',
-    isPinned: false,
-    dailyDate: null,
-    tagIds: [],
-    createdAt: 0,
-    updatedAt: 0,
-    trashedAt: null,
-    ...fields,
-  };
-}
 
 function folder(id: string, parentId: string | null = null): Folder {
   return { id, parentId, name: id, sortOrder: 0, createdAt: 0, updatedAt: 0, deletedAt: null };

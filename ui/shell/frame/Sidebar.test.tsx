@@ -3,6 +3,7 @@ import { act, cleanup, render, screen, within } from '@testing-library/react';
 import { createMemoryRouter, RouterProvider } from 'react-router';
 import { afterEach, expect, it } from 'vitest';
 import type { NoteSummary } from '../../notes';
+import { noteSummary } from '../../testing/noteSummaries';
 import { useNotesStore } from '../stores';
 import { CompactSidebar, ExpandedSidebar } from './Sidebar';
 
@@ -12,18 +13,7 @@ afterEach(() => {
 });
 
 function trashed(count: number): NoteSummary[] {
-  return Array.from({ length: count }, (_, index) => ({
-    id: `n${index}`,
-    folderId: null,
-    title: '',
-    excerpt: '',
-    isPinned: false,
-    dailyDate: null,
-    tagIds: [],
-    createdAt: 1,
-    updatedAt: 1,
-    trashedAt: 1,
-  }));
+  return Array.from({ length: count }, (_, index) => noteSummary(`n${index}`, { title: '', trashedAt: 1 }));
 }
 
 function trashLink(sidebar: 'expanded' | 'compact') {

@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import type { Board } from '../../boards';
 import type { Folder } from '../../data';
-import type { NoteSummary, Tag } from '../../notes';
+import type { Tag } from '../../notes';
+import { noteSummary as note } from '../../testing/noteSummaries';
 import { createBoardsStore } from './boardsStore';
 import { createNotesStore, type NotesLists } from './notesStore';
 
@@ -43,21 +44,6 @@ function pendingLoaders() {
     await Promise.resolve();
   };
   return { loaders, calls, finish };
-}
-
-function note(id: string): NoteSummary {
-  return {
-    id,
-    folderId: null,
-    title: id,
-    excerpt: '',
-    isPinned: false,
-    dailyDate: null,
-    tagIds: [],
-    createdAt: 1,
-    updatedAt: 1,
-    trashedAt: null,
-  };
 }
 
 function folder(id: string): Folder {
