@@ -1,4 +1,4 @@
-import type { NoteSummary } from '../notes';
+import type { NoteSummary } from '../notes/records';
 
 /** A live, untitled-by-default list row for unit tests; `fields` override any part of it. */
 export function noteSummary(id: string, fields: Partial<NoteSummary> = {}): NoteSummary {
