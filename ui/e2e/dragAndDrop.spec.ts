@@ -87,6 +87,8 @@ test.describe('dragging folders in the sidebar', () => {
     await dragOver(page, folderName(page, 'f-study'), folderRow(page, 'f-home'), 0.5);
     await expect(dragImage(page)).toContainText('Внутрь «Дом»');
     await expect(folderRow(page, 'f-home')).toHaveClass(/folder-row-drop-inside/);
+    // The accent tint, not the hover colour that the pointer over the row would otherwise give.
+    await expect(folderRow(page, 'f-home')).not.toHaveCSS('background-color', 'rgb(242, 242, 242)');
     await page.mouse.up();
     await expect
       .poll(() => db.select('SELECT parent_id FROM folders WHERE id = $1', ['f-study']))
@@ -154,6 +156,14 @@ test.describe('dragging notes onto folders', () => {
     await page.mouse.up();
     await expect(dragImage(page)).toHaveCount(0);
     expect(await db.select('SELECT updated_at FROM notes WHERE id = $1', ['n-plan'])).toEqual(updatedBefore);
+    await expect(page).toHaveURL(/#\/notes$/);
+
+    // A drag cancelled by Escape and released over its own row does not open the note either.
+    await dragOver(page, noteRow(page, 'План'), noteRow(page, 'План'), 0.5);
+    await expect(dragImage(page)).toBeVisible();
+    await page.keyboard.press('Escape');
+    await expect(dragImage(page)).toHaveCount(0);
+    await page.mouse.up();
     await expect(page).toHaveURL(/#\/notes$/);
 
     const notesItem = folderTree(page).getByRole('link', { name: 'Заметки' });

@@ -12,7 +12,7 @@ import {
   moveFolderWithDialog,
   renameFolderWithPrompt,
 } from './folderActions';
-import { FOLDER_ROW_ATTRIBUTE, useFolderDragSource, useFolderDropTarget } from './dragAndDrop';
+import { useFolderDragSource, useFolderDropTarget } from './dragAndDrop';
 
 export const FOLDER_INDENT_BASE = 4;
 export const FOLDER_INDENT_STEP = 16;
@@ -59,7 +59,7 @@ export const FolderRow = memo(function FolderRow({
   return (
     <div
       ref={attachDropTarget}
-      {...{ [FOLDER_ROW_ATTRIBUTE]: folder.id }}
+      data-folder-row-id={folder.id}
       className={className}
       style={{ paddingLeft: indent, '--folder-indent': `${indent}px` } as CSSProperties}
     >

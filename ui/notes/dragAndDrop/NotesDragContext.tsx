@@ -12,6 +12,7 @@ import {
 } from '@dnd-kit/core';
 import { useEffect, type ReactNode } from 'react';
 import { useNotesStore } from '../../shell/stores';
+import { displayTitle } from '../noteRowLink';
 import { performDrop } from './dropActions';
 import {
   asDragItem,
@@ -26,6 +27,10 @@ import { pointerPosition, trackPointer } from './pointerTracking';
 
 /** A drag starts only after this much movement, so a click on a row still opens it. */
 export const DRAG_ACTIVATION_DISTANCE = 6;
+
+// Scrolling starts only at the very edge of a list: rows near the ends of a tall folder tree must
+// stay still long enough to be aimed at. Sideways there is nothing to scroll.
+const AUTO_SCROLL = { threshold: { x: 0, y: 0.06 } };
 
 function rowRect(folderId: string, over: Over): { top: number; height: number } {
   const row = document.querySelector(`[${FOLDER_ROW_ATTRIBUTE}="${CSS.escape(folderId)}"]`);
@@ -47,7 +52,7 @@ function positionFor(item: DragItem | null, over: Over | null): DropPosition | n
 function itemName(data: unknown): string {
   const item = asDragItem(data);
   if (!item) return '';
-  return item.type === 'note' ? item.title || 'Без названия' : item.name;
+  return item.type === 'note' ? displayTitle(item.title) : item.name;
 }
 
 const ANNOUNCEMENTS: Announcements = {
@@ -58,18 +63,25 @@ const ANNOUNCEMENTS: Announcements = {
 };
 
 /**
- * A click arrives after a drag released over its own source; it must not also open the note or
- * folder that was just dragged.
+ * The browser sends a click after the button that ended a drag is released over the dragged row; it
+ * must not also open the note or folder that was just dragged. Armed at the drag's start and fired
+ * on that release (a drag cancelled by Escape is released later), it catches only that one click.
  */
-function swallowClickAfterDrag() {
+function swallowClickAfterRelease() {
   const swallow = (event: MouseEvent) => {
     event.stopPropagation();
     event.preventDefault();
   };
-  window.addEventListener('click', swallow, { capture: true, once: true });
-  setTimeout(() => {
-    window.removeEventListener('click', swallow, { capture: true });
-  }, 0);
+  window.addEventListener(
+    'pointerup',
+    () => {
+      window.addEventListener('click', swallow, { capture: true, once: true });
+      setTimeout(() => {
+        window.removeEventListener('click', swallow, { capture: true });
+      }, 0);
+    },
+    { capture: true, once: true },
+  );
 }
 
 /** The one drag-and-drop context of the frame: notes and folders onto folders and the top level. */
@@ -89,7 +101,6 @@ export function NotesDragContext({ children }: { children: ReactNode }) {
     const item = asDragItem(active.data.current);
     const position = positionFor(item, over);
     clearDragState();
-    swallowClickAfterDrag();
     void performDrop(item, asFolderTarget(over?.data.current), position);
   };
 
@@ -98,16 +109,15 @@ export function NotesDragContext({ children }: { children: ReactNode }) {
       sensors={sensors}
       collisionDetection={pointerWithin}
       accessibility={{ announcements: ANNOUNCEMENTS }}
+      autoScroll={AUTO_SCROLL}
       onDragStart={({ active }: DragStartEvent) => {
         startDragState(asDragItem(active.data.current));
+        swallowClickAfterRelease();
       }}
       onDragMove={showPosition}
       onDragOver={showPosition}
       onDragEnd={drop}
-      onDragCancel={() => {
-        clearDragState();
-        swallowClickAfterDrag();
-      }}
+      onDragCancel={clearDragState}
     >
       {children}
     </DndContext>

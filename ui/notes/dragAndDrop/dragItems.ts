@@ -29,5 +29,5 @@ export function asFolderTarget(data: unknown): FolderTarget | null {
   return (data as { type?: unknown }).type === 'folder' ? (data as FolderTarget) : null;
 }
 
-/** Marks a folder row's element so its rectangle can be found by folder id. */
+/** Marks a folder row's element (`data-folder-row-id`) so its rectangle can be found by folder id. */
 export const FOLDER_ROW_ATTRIBUTE = 'data-folder-row-id';
