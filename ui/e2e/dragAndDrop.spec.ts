@@ -1,7 +1,7 @@
 import type { Locator, Page } from '@playwright/test';
 import type { Database } from '../data';
 import { expect, test } from './fixtures';
-import { folderTree, noteRow, openNotes, seed, type SeedFolder, type SeedNote } from './notesHelpers';
+import { folderTree, noteRow, openSeeded, type SeedFolder } from './notesHelpers';
 
 test.use({ colorScheme: 'light' });
 
@@ -40,19 +40,6 @@ async function dragOver(page: Page, source: Locator, target: Locator, fraction =
   await page.mouse.move(to.x, to.y, { steps: 10 });
 }
 
-/** The notes list with the folders above (and `notes`) in a fresh database. */
-async function openWithFolders(
-  openApp: () => Promise<Page>,
-  hostDatabase: () => Promise<Database>,
-  notes: SeedNote[] = [],
-): Promise<{ page: Page; db: Database }> {
-  const page = await openNotes(openApp);
-  const db = await hostDatabase();
-  await seed(db, FOLDERS, notes);
-  await page.reload();
-  return { page, db };
-}
-
 async function topLevelNames(db: Database): Promise<string[]> {
   const rows = await db.select<{ name: string }>(
     'SELECT name FROM folders WHERE parent_id IS NULL AND deleted_at IS NULL ORDER BY sort_order',
@@ -65,7 +52,7 @@ test.describe('dragging folders in the sidebar', () => {
     openApp,
     hostDatabase,
   }) => {
-    const { page, db } = await openWithFolders(openApp, hostDatabase);
+    const { page, db } = await openSeeded(openApp, hostDatabase, FOLDERS, []);
     await expect(folderName(page, 'f-study')).toBeVisible();
 
     await dragOver(page, folderName(page, 'f-study'), folderRow(page, 'f-work'), 0.2);
@@ -101,7 +88,7 @@ test.describe('dragging folders in the sidebar', () => {
     openApp,
     hostDatabase,
   }) => {
-    const { page, db } = await openWithFolders(openApp, hostDatabase);
+    const { page, db } = await openSeeded(openApp, hostDatabase, FOLDERS, []);
     const before = await db.select('SELECT id, parent_id, sort_order, updated_at FROM folders ORDER BY id');
 
     for (const [target, fraction] of [
@@ -125,7 +112,7 @@ test.describe('dragging folders in the sidebar', () => {
     openApp,
     hostDatabase,
   }) => {
-    const { page, db } = await openWithFolders(openApp, hostDatabase);
+    const { page, db } = await openSeeded(openApp, hostDatabase, FOLDERS, []);
 
     const heading = folderTree(page).locator('.folder-tree-header');
     await dragOver(page, folderName(page, 'f-archive'), heading);
@@ -141,7 +128,7 @@ test.describe('dragging notes onto folders', () => {
     openApp,
     hostDatabase,
   }) => {
-    const { page, db } = await openWithFolders(openApp, hostDatabase, [
+    const { page, db } = await openSeeded(openApp, hostDatabase, FOLDERS, [
       { id: 'n-plan', title: 'План', folderId: 'f-home', created: 5, updated: 5 },
       { id: 'n-other', title: '', created: 6, updated: 6 },
     ]);
@@ -189,7 +176,7 @@ test('"Переместить…" offers every folder but the moved one and its 
   openApp,
   hostDatabase,
 }) => {
-  const { page, db } = await openWithFolders(openApp, hostDatabase);
+  const { page, db } = await openSeeded(openApp, hostDatabase, FOLDERS, []);
 
   await folderRow(page, 'f-projects').hover();
   await folderRow(page, 'f-projects').getByRole('button', { name: 'Действия с папкой' }).click();

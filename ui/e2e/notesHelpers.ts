@@ -75,6 +75,19 @@ export async function openNotes(openApp: () => Promise<Page>, route = '/notes'):
   return page;
 }
 
+/** The notes list over a fresh database holding the given folders, notes and tags. */
+export async function openSeeded(
+  openApp: () => Promise<Page>,
+  hostDatabase: () => Promise<Database>,
+  ...rows: Parameters<typeof seed> extends [Database, ...infer Rest] ? Rest : never
+): Promise<{ page: Page; db: Database }> {
+  const page = await openNotes(openApp);
+  const db = await hostDatabase();
+  await seed(db, ...rows);
+  await page.reload();
+  return { page, db };
+}
+
 export function rowTitles(page: Page) {
   return page.getByRole('main').locator('.note-row .note-row-title');
 }

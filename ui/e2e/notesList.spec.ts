@@ -8,6 +8,7 @@ import {
   folderTree,
   noteRow,
   openNotes,
+  openSeeded,
   rowTitles,
   seed,
   type SeedNote,
@@ -29,9 +30,7 @@ test.describe('notes list', () => {
     hostDatabase,
     pageProblems,
   }) => {
-    const page = await openNotes(openApp);
-    await seed(await hostDatabase(), [], THREE_NOTES);
-    await page.reload();
+    const { page } = await openSeeded(openApp, hostDatabase, [], THREE_NOTES);
 
     await expect(page.getByRole('heading', { name: 'Все заметки' })).toBeVisible();
     await expect(rowTitles(page)).toHaveText(['Глава 2', 'Бюджет', 'Глава 10', 'Без названия']);
@@ -79,9 +78,7 @@ test.describe('notes list', () => {
     openApp,
     hostDatabase,
   }) => {
-    const page = await openNotes(openApp);
-    await seed(await hostDatabase(), [], THREE_NOTES);
-    await page.reload();
+    const { page } = await openSeeded(openApp, hostDatabase, [], THREE_NOTES);
     await expect(page.getByRole('heading', { name: 'Закреплённые' })).toHaveCount(0);
 
     await noteRow(page, 'Бюджет').getByRole('button', { name: 'Закрепить' }).click();
@@ -105,9 +102,9 @@ test.describe('notes list', () => {
     openApp,
     hostDatabase,
   }) => {
-    const page = await openNotes(openApp);
-    await seed(
-      await hostDatabase(),
+    const { page } = await openSeeded(
+      openApp,
+      hostDatabase,
       [],
       [
         { id: 'n1', title: 'Оба', created: 1, updated: 1, tags: ['t-a', 't-b'] },
@@ -119,7 +116,6 @@ test.describe('notes list', () => {
         ['t-b', 'бета'],
       ],
     );
-    await page.reload();
     await page.getByRole('button', { name: 'альфа', exact: true }).click();
     await expect(rowTitles(page)).toHaveText(['Оба', 'Только А']);
     await page.getByRole('button', { name: 'бета', exact: true }).click();
@@ -141,9 +137,7 @@ test.describe('trash', () => {
     hostDatabase,
     pageProblems,
   }) => {
-    const page = await openNotes(openApp);
-    await seed(await hostDatabase(), [], THREE_NOTES);
-    await page.reload();
+    const { page } = await openSeeded(openApp, hostDatabase, [], THREE_NOTES);
     for (const title of ['Бюджет', 'Глава 2', 'Глава 10']) {
       await noteRow(page, title).getByRole('button', { name: 'В корзину' }).click();
       await confirm(page, 'В корзину');
@@ -278,9 +272,9 @@ for (const theme of ['light', 'dark'] as const) {
     test.use({ colorScheme: theme });
 
     test(`notes list with folders and the trash, ${theme}`, async ({ openApp, hostDatabase }) => {
-      const page = await openNotes(openApp);
-      await seed(
-        await hostDatabase(),
+      const { page } = await openSeeded(
+        openApp,
+        hostDatabase,
         [
           { id: 'f-work', name: 'Работа', order: 1 },
           { id: 'f-proj', name: 'Проекты', parentId: 'f-work', order: 1 },
@@ -325,7 +319,6 @@ for (const theme of ['light', 'dark'] as const) {
           ['t4', 'идеи'],
         ],
       );
-      await page.reload();
       await expect(rowTitles(page)).toHaveCount(5);
       mkdirSync(SCREENSHOTS, { recursive: true });
       await page.mouse.move(640, 740);
