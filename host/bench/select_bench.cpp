@@ -147,9 +147,37 @@ void BM_SelectCommand(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// A reload after an edit: one row differs from the result the caller holds, so the reply names
+// runs of held rows and carries that one row. Against BM_SelectReply it shows what finding the
+// unchanged rows costs the host; the saving is on the caller's side, which parses a short reply.
+void BM_SelectReusing(benchmark::State& state) {
+    noctavo::SqlBridge bridge(fixture().dir);
+    (void)bridge.load("sqlite:bench.db");
+    const auto noValues = nlohmann::json::array();
+    auto first = bridge.selectReusing("sqlite:bench.db", kListQuery, noValues, "");
+    std::string token = nlohmann::json::parse(first.value())["token"];
+    std::size_t replyBytes = 0;
+    long long edit = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        (void)bridge.execute("sqlite:bench.db",
+                             "UPDATE notes SET updated_at = updated_at + 1 WHERE rowid = $1",
+                             nlohmann::json::array({1 + (edit++ * 7919) % kRows}));
+        state.ResumeTiming();
+        auto reply = bridge.selectReusing("sqlite:bench.db", kListQuery, noValues, token);
+        state.PauseTiming();
+        replyBytes = reply.value().size();
+        token = nlohmann::json::parse(reply.value())["token"];
+        state.ResumeTiming();
+    }
+    state.counters["reply_bytes"] = static_cast<double>(replyBytes);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
 BENCHMARK(BM_StepOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectReply)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectCommand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectReusing)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -77,7 +77,17 @@ Result<void> registerHostCommands(CommandRouter& router, HostServices services) 
              if (!db || !query) {
                  return !db ? db.error() : query.error();
              }
-             return sql.select(db.value(), query.value(), valuesArgument(args));
+             // A page that sends "reuse" (a token, or "" when it holds nothing) reads the
+             // reply shape of ResultReuse; a bare array otherwise.
+             const auto reuse = args.find("reuse");
+             if (reuse == args.end()) {
+                 return sql.select(db.value(), query.value(), valuesArgument(args));
+             }
+             if (!reuse->is_string()) {
+                 return fail("plugin:sql|select: argument 'reuse' must be a text");
+             }
+             return sql.selectReusing(db.value(), query.value(), valuesArgument(args),
+                                      reuse->get_ref<const std::string&>());
          }},
         {"plugin:sql|close",
          [&sql](const nlohmann::json& args) -> Result<std::string> {

@@ -55,9 +55,10 @@ Result<Connection> openConnection(const std::filesystem::path& file) {
     // even if the machine loses power right after. Every list reload reads each note's page;
     // mapping the file serves those reads from the system's cache without a copy per page.
     char* message = nullptr;
-    if (sqlite3_exec(db.get(),
-                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA mmap_size=268435456;",
-                     nullptr, nullptr, &message) != SQLITE_OK) {
+    if (sqlite3_exec(
+            db.get(),
+            "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA mmap_size=268435456;",
+            nullptr, nullptr, &message) != SQLITE_OK) {
         std::string text = message ? message : sqlite3_errmsg(db.get());
         sqlite3_free(message);
         return fail("unable to open " + file.string() + ": " + text);
@@ -350,14 +351,10 @@ Result<ExecuteOutcome> SqlBridge::execute(std::string_view connection, std::stri
     return outcome;
 }
 
-Result<std::string> SqlBridge::select(std::string_view connection, std::string_view sql,
-                                      const nlohmann::json& values) {
-    auto bound = prepareBound(connection, sql, values);
-    if (!bound) {
-        return bound.error();
-    }
-    sqlite3* db = bound.value().lease.get();
-    sqlite3_stmt* statement = bound.value().statement.get();
+namespace {
+
+// Each column's name already written as `"name":`, so rows only append values.
+std::vector<std::string> columnKeys(sqlite3_stmt* statement) {
     const int columns = sqlite3_column_count(statement);
     std::vector<std::string> keys;
     keys.reserve(static_cast<std::size_t>(columns));
@@ -368,58 +365,108 @@ Result<std::string> SqlBridge::select(std::string_view connection, std::string_v
         key.push_back(':');
         keys.push_back(std::move(key));
     }
+    return keys;
+}
+
+void appendRow(std::string& out, sqlite3_stmt* statement, const std::vector<std::string>& keys) {
+    out.push_back('{');
+    for (std::size_t column = 0; column < keys.size(); ++column) {
+        if (column > 0) {
+            out.push_back(',');
+        }
+        out.append(keys[column]);
+        const int index = static_cast<int>(column);
+        switch (sqlite3_column_type(statement, index)) {
+        case SQLITE_INTEGER:
+            json::appendInteger(out, sqlite3_column_int64(statement, index));
+            break;
+        case SQLITE_FLOAT:
+            json::appendNumber(out, sqlite3_column_double(statement, index));
+            break;
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, index));
+            json::appendString(out, std::string_view(text ? text : "", size));
+            break;
+        }
+        case SQLITE_BLOB: {
+            // No table stores blobs; if one appears it travels as its byte values.
+            const auto* bytes =
+                static_cast<const unsigned char*>(sqlite3_column_blob(statement, index));
+            const int size = sqlite3_column_bytes(statement, index);
+            out.push_back('[');
+            for (int i = 0; i < size; ++i) {
+                if (i > 0) {
+                    out.push_back(',');
+                }
+                json::appendInteger(out, bytes[i]);
+            }
+            out.push_back(']');
+            break;
+        }
+        default:
+            out.append("null");
+            break;
+        }
+    }
+    out.push_back('}');
+}
+
+} // namespace
+
+Result<std::string> SqlBridge::select(std::string_view connection, std::string_view sql,
+                                      const nlohmann::json& values) {
+    auto bound = prepareBound(connection, sql, values);
+    if (!bound) {
+        return bound.error();
+    }
+    sqlite3* db = bound.value().lease.get();
+    sqlite3_stmt* statement = bound.value().statement.get();
+    const auto keys = columnKeys(statement);
     std::string out = "[";
-    bool firstRow = true;
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        out.append(firstRow ? "{" : ",{");
-        firstRow = false;
-        for (int column = 0; column < columns; ++column) {
-            if (column > 0) {
-                out.push_back(',');
-            }
-            out.append(keys[static_cast<std::size_t>(column)]);
-            switch (sqlite3_column_type(statement, column)) {
-            case SQLITE_INTEGER:
-                json::appendInteger(out, sqlite3_column_int64(statement, column));
-                break;
-            case SQLITE_FLOAT:
-                json::appendNumber(out, sqlite3_column_double(statement, column));
-                break;
-            case SQLITE_TEXT: {
-                const auto* text =
-                    reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-                const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
-                json::appendString(out, std::string_view(text ? text : "", size));
-                break;
-            }
-            case SQLITE_BLOB: {
-                // No table stores blobs; if one appears it travels as its byte values.
-                const auto* bytes =
-                    static_cast<const unsigned char*>(sqlite3_column_blob(statement, column));
-                const int size = sqlite3_column_bytes(statement, column);
-                out.push_back('[');
-                for (int i = 0; i < size; ++i) {
-                    if (i > 0) {
-                        out.push_back(',');
-                    }
-                    json::appendInteger(out, bytes[i]);
-                }
-                out.push_back(']');
-                break;
-            }
-            default:
-                out.append("null");
-                break;
-            }
+        if (out.size() > 1) {
+            out.push_back(',');
         }
-        out.push_back('}');
+        appendRow(out, statement, keys);
     }
     if (rc != SQLITE_DONE) {
         return sqliteError(db);
     }
     out.push_back(']');
     return out;
+}
+
+Result<std::string> SqlBridge::selectReusing(std::string_view connection, std::string_view sql,
+                                             const nlohmann::json& values, std::string_view base) {
+    RowSet rows;
+    {
+        // Scoped so the connection goes back to its pool before the reply is written.
+        auto bound = prepareBound(connection, sql, values);
+        if (!bound) {
+            return bound.error();
+        }
+        sqlite3* db = bound.value().lease.get();
+        sqlite3_stmt* statement = bound.value().statement.get();
+        const auto keys = columnKeys(statement);
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            appendRow(rows.text, statement, keys);
+            rows.ends.push_back(rows.text.size());
+        }
+        if (rc != SQLITE_DONE) {
+            return sqliteError(db);
+        }
+    }
+    std::string key(connection);
+    key.push_back('\0');
+    key.append(sql);
+    key.push_back('\0');
+    key.append(values.is_null()
+                   ? "[]"
+                   : values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    return reuse_.reply(key, base, std::move(rows));
 }
 
 } // namespace noctavo

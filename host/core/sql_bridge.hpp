@@ -1,6 +1,7 @@
 #pragma once
 
 #include "result.hpp"
+#include "result_reuse.hpp"
 
 #include <filesystem>
 #include <map>
@@ -36,6 +37,10 @@ class SqlBridge {
     // Rows as the JSON array text the bridge sends back.
     Result<std::string> select(std::string_view connection, std::string_view sql,
                                const nlohmann::json& values);
+    // The same rows as a reply that may refer to the caller's copy of this statement's last
+    // result, the one issued under the token `base` (see ResultReuse).
+    Result<std::string> selectReusing(std::string_view connection, std::string_view sql,
+                                      const nlohmann::json& values, std::string_view base);
     Result<void> close(std::string_view connection);
 
   private:
@@ -48,6 +53,7 @@ class SqlBridge {
     std::filesystem::path appDirectory_;
     std::mutex mutex_;
     std::map<std::string, std::shared_ptr<ConnectionPool>, std::less<>> pools_;
+    ResultReuse reuse_;
 };
 
 } // namespace noctavo

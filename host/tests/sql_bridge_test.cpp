@@ -285,5 +285,112 @@ TEST_F(SqlCommands, ConcurrentCallsFromSeveralThreads) {
     EXPECT_EQ(select("SELECT count(*) AS n FROM c")[0]["n"], 100);
 }
 
+// A page that keeps the last large result of a statement gets later results as differences
+// from it. Whatever changed in between, what it rebuilds must equal a plain select.
+class ReusedResults : public SqlCommands {
+  protected:
+    void SetUp() override {
+        SqlCommands::SetUp();
+        execute("CREATE TABLE r (id INTEGER PRIMARY KEY, body TEXT)");
+        for (int i = 0; i < kRows; ++i) {
+            execute("INSERT INTO r (body) VALUES ($1)", {padded(i)});
+        }
+    }
+
+    static std::string padded(int n) {
+        return "строка " + std::to_string(n) + std::string(600, '.');
+    }
+
+    // The reply to a select sent with `reuse`, rebuilt against the page's copy.
+    json selectReusing(const std::string& query, const std::string& base, json& reply) {
+        auto text =
+            call("plugin:sql|select",
+                 {{"db", kDb}, {"query", query}, {"values", json::array()}, {"reuse", base}});
+        EXPECT_TRUE(text) << (text ? "" : text.error().message);
+        reply = text ? json::parse(text.value()) : json::object();
+        json rows = json::array();
+        for (const auto& entry : reply["rows"]) {
+            if (!entry.is_array()) {
+                rows.push_back(entry);
+                continue;
+            }
+            EXPECT_EQ(reply.value("base", ""), base) << "a run without a base";
+            for (int i = entry[0].get<int>(); i < entry[1].get<int>(); ++i) {
+                rows.push_back(held.at(static_cast<std::size_t>(i)));
+            }
+        }
+        if (reply.contains("token")) {
+            held = rows;
+        }
+        return rows;
+    }
+
+    static constexpr int kRows = 300; // about 190 KB of rows: large enough to keep
+    static constexpr const char* kAll = "SELECT id, body FROM r";
+    json held;
+};
+
+TEST_F(ReusedResults, RebuiltRowsAlwaysEqualAPlainSelect) {
+    struct Step {
+        const char* change; // run before the reused select; empty for none
+        const char* query;
+        std::size_t maxEntries; // the reply's entries at most: runs plus changed rows
+    };
+    const Step steps[] = {
+        {"", kAll, kRows},
+        {"", kAll, 1},
+        {"UPDATE r SET body = 'изменена' WHERE id = 150", kAll, 3},
+        {"INSERT INTO r (body) VALUES ('новая')", kAll, 2},
+        {"DELETE FROM r WHERE id IN (10, 200)", kAll, 3},
+        {"", "SELECT id, body FROM r ORDER BY id DESC", kRows}, // another statement: no base
+        {"UPDATE r SET body = body || '!' WHERE id % 2 = 0",
+         "SELECT id, body FROM r ORDER BY id DESC", kRows},
+    };
+    std::string token;
+    std::string lastQuery;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.change) + " / " + step.query);
+        if (*step.change != '\0') {
+            execute(step.change);
+        }
+        json reply;
+        const auto rows = selectReusing(step.query, lastQuery == step.query ? token : "", reply);
+        EXPECT_EQ(rows, select(step.query));
+        EXPECT_LE(reply["rows"].size(), step.maxEntries);
+        ASSERT_TRUE(reply.contains("token"));
+        EXPECT_NE(reply["token"], token);
+        token = reply["token"];
+        lastQuery = step.query;
+    }
+}
+
+TEST_F(ReusedResults, MovedRowsAreFoundAndUnknownBasesIgnored) {
+    json reply;
+    selectReusing(kAll, "", reply);
+    const std::string token = reply["token"];
+    // Same rows in another order under the same statement text is impossible, but a row
+    // deleted before others shifts them: they must still be found, not resent.
+    execute("DELETE FROM r WHERE id = 1");
+    auto rows = selectReusing(kAll, token, reply);
+    EXPECT_EQ(rows, select(kAll));
+    EXPECT_EQ(reply["rows"], json::parse("[[1,300]]"));
+
+    for (const auto& base : {token, std::string("someone-else-7")}) {
+        SCOPED_TRACE(base);
+        rows = selectReusing(kAll, base, reply); // `token` was replaced by the last reply
+        EXPECT_FALSE(reply.contains("base"));
+        EXPECT_EQ(rows, select(kAll));
+    }
+}
+
+TEST_F(ReusedResults, SmallResultsTravelWholeWithoutAToken) {
+    json reply;
+    const auto rows = selectReusing("SELECT id FROM r WHERE id < 5", "", reply);
+    EXPECT_EQ(reply, json::parse(R"({"rows":[{"id":1},{"id":2},{"id":3},{"id":4}]})"));
+    EXPECT_EQ(rows, select("SELECT id FROM r WHERE id < 5"));
+    EXPECT_EQ(errorOf("plugin:sql|select", {{"db", kDb}, {"query", kAll}, {"reuse", 1}}),
+              "plugin:sql|select: argument 'reuse' must be a text");
+}
+
 } // namespace
 } // namespace noctavo

@@ -11,9 +11,12 @@ import { timeFirstReloadsInWindow, windowAvailable } from '../testing/windowRelo
 /*
  * `refreshNotes` through the real host against the same four queries run by SQLite alone (the
  * sqlite3 command-line shell on the file the host wrote). The host figure includes the transport,
- * JSON and the interface's mapping and sorting; the difference is what the bridge costs. Node's
- * HTTP client stands in for the page here; where the app is built and a virtual display exists,
- * the real window's first reload after start is timed on the same database too.
+ * JSON and the interface's mapping; the difference is what the bridge costs. Two kinds of reload
+ * are timed: the one after an edit, as the app does it (one note changed since the last reload,
+ * so the host sends only that row and refers to the rest the page holds), and a whole reload with
+ * nothing held, as at start. Node's HTTP client stands in for the page here; where the app is
+ * built and a virtual display exists, the real window's first reload after start (a whole one)
+ * is timed on the same database too.
  */
 
 const DATABASE = 'bench-notes.db';
@@ -23,10 +26,13 @@ const WARM_UP = 1;
 const WINDOW_ROUNDS = 5;
 let host: RunningHost;
 let recording: string[] | undefined;
+/** Selects go through a handle that holds nothing, so every reload is a whole one. */
+let whole = false;
 
 /** The database handle, noting every select while `recording` is set. */
 async function recordingDatabase(): Promise<Database> {
   const db = await openDatabase(`sqlite:${DATABASE}`);
+  const plain = await openDatabase(`sqlite:${DATABASE}`, { reuseResults: false });
   return {
     execute: (query, values) => db.execute(query, values),
     select: (query, values) => {
@@ -34,12 +40,24 @@ async function recordingDatabase(): Promise<Database> {
         if (values && values.length > 0) throw new Error(`a list query with values: ${query}`);
         recording.push(query);
       }
-      return db.select(query, values);
+      return (whole ? plain : db).select(query, values);
     },
   };
 }
 
-async function timeRefresh(): Promise<number> {
+/** An edit as the note page makes it: one note's text and time, between two reloads. */
+async function editOneNote(round: number) {
+  const [note] = useNotesStore.getState().notes.slice((round * 7919) % 1000);
+  if (!note) throw new Error('no note to edit');
+  await getDatabase().execute('UPDATE notes SET content = content || $1, updated_at = $2 WHERE id = $3', [
+    ` правка ${String(round)}`,
+    Date.now(),
+    note.id,
+  ]);
+}
+
+async function timeRefresh(round: number): Promise<number> {
+  if (!whole) await editOneNote(round);
   const start = performance.now();
   await refreshNotes();
   return performance.now() - start;
@@ -55,7 +73,7 @@ async function compare(queries: string[]) {
   const shellTimes: number[] = [];
   const ratios: number[] = [];
   for (let round = 0; round < ROUNDS; round++) {
-    const hostMs = await timeRefresh();
+    const hostMs = await timeRefresh(round);
     const shellMs = timeQueriesInShell(path.join(host.appDir, DATABASE), queries);
     hostTimes.push(hostMs);
     shellTimes.push(shellMs);
@@ -88,11 +106,17 @@ it('reloads the notes store close to the speed of SQLite alone', async () => {
     expect(notes.length + trashed.length).toBe(size);
     expect(queries).toHaveLength(4);
 
-    const { hostMs, shellMs, ratio } = await compare(queries);
-    lines.push(
-      `${String(size).padStart(6)} notes: refreshNotes ${hostMs.toFixed(1)} ms, ` +
-        `SQLite alone ${shellMs.toFixed(1)} ms, ratio ${ratio.toFixed(2)}`,
-    );
+    let wholeShellMs = NaN;
+    for (const kind of ['after an edit', 'whole'] as const) {
+      whole = kind === 'whole';
+      const { hostMs, shellMs, ratio } = await compare(queries);
+      if (whole) wholeShellMs = shellMs;
+      lines.push(
+        `${String(size).padStart(6)} notes, reload ${kind.padEnd(13)}: refreshNotes ${hostMs.toFixed(1)} ms, ` +
+          `SQLite alone ${shellMs.toFixed(1)} ms, ratio ${ratio.toFixed(2)}`,
+      );
+    }
+    whole = false;
     if (windowAvailable()) {
       // The window opens its own copy, which must hold everything the write-ahead log still has.
       await getDatabase().execute('PRAGMA wal_checkpoint(TRUNCATE)');
@@ -101,7 +125,7 @@ it('reloads the notes store close to the speed of SQLite alone', async () => {
       );
       lines.push(
         `${' '.repeat(13)}first reload in the window (WebKit, cold) ${windowMs.toFixed(1)} ms, ` +
-          `ratio ${(windowMs / shellMs).toFixed(2)}`,
+          `ratio ${(windowMs / wholeShellMs).toFixed(2)}`,
       );
     }
   }

@@ -122,6 +122,33 @@ describe('full-text index', () => {
   });
 });
 
+describe('large results', () => {
+  it('come back equal to a plain select after changes, whatever the host could reuse', async () => {
+    await db.execute('CREATE TABLE big (id INTEGER PRIMARY KEY, body TEXT)');
+    const body = 'текст '.repeat(100);
+    for (let i = 0; i < 300; i += 100) {
+      const batch = Array.from({ length: 100 }, (_, k) => `${body}${String(i + k)}`);
+      await db.execute(
+        `INSERT INTO big (body) VALUES ${batch.map((_, k) => `($${String(k + 1)})`).join(', ')}`,
+        batch,
+      );
+    }
+    const plain = await openDatabase('sqlite:bridge.db', { reuseResults: false });
+    const changes = [
+      '',
+      "UPDATE big SET body = 'другой' WHERE id = 150",
+      'DELETE FROM big WHERE id = 1',
+      "INSERT INTO big (body) VALUES ('последний')",
+    ];
+    for (const change of changes) {
+      if (change) await db.execute(change);
+      const reused = await db.select('SELECT id, body FROM big');
+      expect(reused).toEqual(await plain.select('SELECT id, body FROM big'));
+    }
+    await db.execute('DROP TABLE big');
+  });
+});
+
 describe('host errors', () => {
   it('reject with the host text of a failed statement', async () => {
     const failure = db.execute('INSERT INTO no_such_table VALUES (1)');

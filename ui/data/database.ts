@@ -1,5 +1,5 @@
 import { runMigrations } from './migrations';
-import { SqlBridgeClient, type Row, type SqlValue } from './sqlBridgeClient';
+import { SqlBridgeClient, type ClientOptions, type Row, type SqlValue } from './sqlBridgeClient';
 
 /** The one handle all data access goes through. Placeholders are $1, $2, … bound by number. */
 export interface Database {
@@ -11,8 +11,8 @@ export type DatabaseFactory = () => Promise<Database>;
 
 export const DATABASE_CONNECTION = 'sqlite:noctavo.db';
 
-export async function openDatabase(connection: string): Promise<Database> {
-  const client = await SqlBridgeClient.load(connection);
+export async function openDatabase(connection: string, options: ClientOptions = {}): Promise<Database> {
+  const client = await SqlBridgeClient.load(connection, options);
   return {
     async execute(query, values = []) {
       const { rowsAffected } = await client.execute(query, values);

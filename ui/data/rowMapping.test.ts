@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { mapRow } from './rowMapping';
+import { mapRow, mapRows } from './rowMapping';
 
 describe('mapRow', () => {
   it('turns columns into camelCase fields and keeps other values as they are', () => {
@@ -24,5 +24,19 @@ describe('mapRow', () => {
     [null, []],
   ])('splits tag_ids %j into %j', (stored, tagIds) => {
     expect(mapRow({ tag_ids: stored })).toEqual({ tagIds });
+  });
+});
+
+describe('mapRows', () => {
+  it('maps a held (frozen) row to the same frozen record every time, and a fresh row anew', () => {
+    const held = Object.freeze({ id: 'n1', tag_ids: 'a,b', is_pinned: 1 });
+    const fresh = { id: 'n2', tag_ids: null, is_pinned: 0 };
+    const [first, firstFresh] = mapRows([held, fresh]);
+    const [again, againFresh] = mapRows([held, fresh]);
+    expect(first).toEqual({ id: 'n1', tagIds: ['a', 'b'], isPinned: true });
+    expect(again).toBe(first);
+    expect(Object.isFrozen(first) && Object.isFrozen(first?.tagIds)).toBe(true);
+    expect(againFresh).toEqual(firstFresh);
+    expect(againFresh).not.toBe(firstFresh);
   });
 });

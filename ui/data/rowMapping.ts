@@ -53,10 +53,31 @@ export function mapRow<R extends object = Row>(row: R): MappedRow<R> {
   return mapWithPlan(row, columnPlan(row)) as MappedRow<R>;
 }
 
+/**
+ * Records of the rows the data layer holds for reuse (those come frozen): a row that a reload
+ * hands out again maps to the record it mapped to before, so a reload of a large list only maps
+ * what changed, and views can tell unchanged records by identity.
+ */
+const recordsOfHeldRows = new WeakMap<object, Record<string, unknown>>();
+
+function frozenRecord(row: object, plan: readonly ColumnPlan[]): Record<string, unknown> {
+  const record = mapWithPlan(row, plan);
+  for (const value of Object.values(record)) if (Array.isArray(value)) Object.freeze(value);
+  return Object.freeze(record);
+}
+
 /** Every row of one statement has the same columns, so one plan serves them all. */
 export function mapRows<R extends object = Row>(rows: readonly R[]): MappedRow<R>[] {
   const [first] = rows;
   if (!first) return [];
   const plan = columnPlan(first);
-  return rows.map((row) => mapWithPlan(row, plan) as MappedRow<R>);
+  return rows.map((row) => {
+    if (!Object.isFrozen(row)) return mapWithPlan(row, plan) as MappedRow<R>;
+    let record = recordsOfHeldRows.get(row);
+    if (!record) {
+      record = frozenRecord(row, plan);
+      recordsOfHeldRows.set(row, record);
+    }
+    return record as MappedRow<R>;
+  });
 }

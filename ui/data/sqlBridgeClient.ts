@@ -1,4 +1,5 @@
 import { invokeHost } from './invokeHost';
+import { HeldResults, type ReusableReply } from './resultReuse';
 
 /** What a placeholder may be bound to; booleans are passed as 0 or 1. */
 export type SqlValue = string | number | null;
@@ -10,12 +11,24 @@ export interface ExecuteResult {
   lastInsertId: number;
 }
 
+export interface ClientOptions {
+  /** Large results travel as differences from the last one of the same statement (default on). */
+  reuseResults?: boolean;
+}
+
 export class SqlBridgeClient {
-  private constructor(readonly connection: string) {}
+  private readonly held: HeldResults | undefined;
+
+  private constructor(
+    readonly connection: string,
+    options: ClientOptions,
+  ) {
+    this.held = (options.reuseResults ?? true) ? new HeldResults() : undefined;
+  }
 
   /** Opens a database by its connection text, e.g. "sqlite:noctavo.db". */
-  static async load(db: string): Promise<SqlBridgeClient> {
-    return new SqlBridgeClient(await invokeHost<string>('plugin:sql|load', { db }));
+  static async load(db: string, options: ClientOptions = {}): Promise<SqlBridgeClient> {
+    return new SqlBridgeClient(await invokeHost<string>('plugin:sql|load', { db }), options);
   }
 
   async execute(query: string, values: readonly SqlValue[] = []): Promise<ExecuteResult> {
@@ -27,7 +40,13 @@ export class SqlBridgeClient {
     return { rowsAffected, lastInsertId };
   }
 
+  /** The rows of a query; treat them as read-only, since a later select may hand out the same objects. */
   async select<T extends object = Row>(query: string, values: readonly SqlValue[] = []): Promise<T[]> {
-    return invokeHost<T[]>('plugin:sql|select', { db: this.connection, query, values });
+    const args = { db: this.connection, query, values };
+    if (!this.held) return invokeHost<T[]>('plugin:sql|select', args);
+    const key = JSON.stringify([query, values]);
+    const base = this.held.baseFor(key);
+    const reply = await invokeHost<ReusableReply>('plugin:sql|select', { ...args, reuse: base?.token ?? '' });
+    return this.held.accept(key, reply, base) as T[];
   }
 }

@@ -60,8 +60,14 @@ async function captureReloadQueries(page: Page): Promise<string[]> {
   await expect(page.getByRole('heading', { name: 'Все заметки' })).toBeVisible();
   await expect(page.locator('.note-row').first()).toBeVisible();
   page.off('request', listen);
-  // Start-up reads the schema version first; the store's reload is the last four.
-  return bodies.slice(-4);
+  // Start-up reads the schema version first; the store's reload is the last four. Sent again
+  // without "reuse" they are plain selects, whole replies that leave what the host keeps for the
+  // page alone.
+  return bodies.slice(-4).map((body) => {
+    const plain = JSON.parse(body) as Record<string, unknown>;
+    delete plain.reuse;
+    return JSON.stringify(plain);
+  });
 }
 
 async function timeOpen(page: Page): Promise<number> {

@@ -1,0 +1,56 @@
+import { describe, expect, it } from 'vitest';
+import { HeldResults, type ReusableReply } from './resultReuse';
+
+const row = (id: number) => ({ id, body: `строка ${String(id)}` });
+
+describe('HeldResults', () => {
+  it('keeps a tokened result and rebuilds later replies against it', () => {
+    const held = new HeldResults();
+    const first = held.accept('q', { token: 'a-1', rows: [row(1), row(2), row(3), row(4)] }, undefined);
+    const base = held.baseFor('q');
+    expect(base?.token).toBe('a-1');
+    expect(Object.isFrozen(first[0])).toBe(true);
+
+    const second = held.accept(
+      'q',
+      { token: 'a-2', base: 'a-1', rows: [[0, 2], { id: 9, body: 'новая' }, [3, 4]] },
+      base,
+    );
+    expect(second).toEqual([row(1), row(2), { id: 9, body: 'новая' }, row(4)]);
+    // Unchanged rows are the very objects the page already had.
+    expect(second[0]).toBe(first[0]);
+    expect(held.baseFor('q')?.token).toBe('a-2');
+  });
+
+  it.each<[string, ReusableReply]>([
+    ['a base the page does not hold', { token: 'a-3', base: 'a-0', rows: [[0, 1]] }],
+    ['a run past the held rows', { token: 'a-3', base: 'a-1', rows: [[2, 5]] }],
+    ['a run in a reply without a base', { token: 'a-3', rows: [[0, 1]] }],
+  ])('refuses %s', (_case, reply) => {
+    const held = new HeldResults();
+    held.accept('q', { token: 'a-1', rows: [row(1), row(2), row(3)] }, undefined);
+    expect(() => held.accept('q', reply, held.baseFor('q'))).toThrow(/does not hold/);
+  });
+
+  it('rebuilds against the result held when the request left, even if a reply replaced it since', () => {
+    const held = new HeldResults();
+    held.accept('q', { token: 'a-1', rows: [row(1), row(2)] }, undefined);
+    const sentWith = held.baseFor('q');
+    held.accept('q', { token: 'a-2', rows: [row(7)] }, undefined);
+    expect(held.accept('q', { token: 'a-3', base: 'a-1', rows: [[1, 2]] }, sentWith)).toEqual([row(2)]);
+  });
+
+  it('forgets a statement whose result came without a token, and keeps only the last four', () => {
+    const held = new HeldResults();
+    for (const key of ['a', 'b', 'c', 'd', 'e']) held.accept(key, { token: key, rows: [] }, undefined);
+    expect(['a', 'b', 'c', 'd', 'e'].map((key) => held.baseFor(key)?.token)).toEqual([
+      undefined,
+      'b',
+      'c',
+      'd',
+      'e',
+    ]);
+    held.accept('c', { rows: [row(1)] }, held.baseFor('c'));
+    expect(held.baseFor('c')).toBeUndefined();
+  });
+});

@@ -1,0 +1,78 @@
+import type { Row } from './sqlBridgeClient';
+
+/*
+ * The page's side of reused results. The host may answer a select with the difference from the
+ * last result of the same statement that the page holds: an entry of `rows` is then either a row
+ * or a pair [from, to] naming rows of that earlier result. Lists are reloaded whole after every
+ * change, and almost all of a large list is what the page got last time; shipping megabytes of
+ * unchanged rows into the web view costs many times what the query does.
+ */
+
+/** A select reply sent with `reuse`. */
+export interface ReusableReply {
+  /** Present when the host kept this result; the page keeps it too and names it next time. */
+  token?: string;
+  /** The token of the page's result that `[from, to]` entries refer to. */
+  base?: string;
+  rows: (Row | [number, number])[];
+}
+
+interface HeldResult {
+  token: string;
+  /** Frozen: the same objects are handed out again by later replies. */
+  rows: readonly Row[];
+}
+
+/** Statements whose last large result is kept; the host keeps as many. */
+const HELD_RESULTS = 4;
+
+function isRun(entry: Row | [number, number]): entry is [number, number] {
+  return Array.isArray(entry);
+}
+
+/** The last large result of each of a few statements, for one database connection. */
+export class HeldResults {
+  private readonly held = new Map<string, HeldResult>();
+
+  /** What to send as `reuse` for the statement `key`: the token of the held result, or ''. */
+  baseFor(key: string): HeldResult | undefined {
+    return this.held.get(key);
+  }
+
+  /**
+   * The rows of `reply`, rebuilt against `base` (what the page held when it sent the request:
+   * a later reply may have replaced it since). Keeps the result when the host did.
+   */
+  accept(key: string, reply: ReusableReply, base: HeldResult | undefined): Row[] {
+    const rows = rebuild(reply, base);
+    this.held.delete(key);
+    if (reply.token !== undefined) {
+      for (const row of rows) Object.freeze(row);
+      this.held.set(key, { token: reply.token, rows });
+      const oldest = this.held.keys().next();
+      if (this.held.size > HELD_RESULTS && !oldest.done) this.held.delete(oldest.value);
+    }
+    return rows;
+  }
+}
+
+function rebuild(reply: ReusableReply, base: HeldResult | undefined): Row[] {
+  const usesBase = reply.base !== undefined;
+  if (usesBase && reply.base !== base?.token) {
+    throw new Error(`the host answered against result ${String(reply.base)}, which the page does not hold`);
+  }
+  const rows: Row[] = [];
+  for (const entry of reply.rows) {
+    if (!isRun(entry)) {
+      rows.push(entry);
+      continue;
+    }
+    const [from, to] = entry;
+    const source = base?.rows ?? [];
+    if (!usesBase || !(from >= 0 && from <= to && to <= source.length)) {
+      throw new Error(`the host referred to rows ${String(from)}–${String(to)} the page does not hold`);
+    }
+    for (let i = from; i < to; i++) rows.push(source[i] as Row);
+  }
+  return rows;
+}
