@@ -6,7 +6,12 @@ import { refreshNotes, useNotesStore } from '../shell/stores';
 import { startNoctavoDev, type RunningHost } from '../testing/noctavoDev';
 import { NotesSeeder } from '../testing/notesSeed';
 import { median, timeQueriesInShell } from '../testing/sqliteShell';
-import { timeFirstReloadsInWindow, windowAvailable } from '../testing/windowReload';
+import {
+  timeEditReloadsInWindow,
+  timeFirstReloadsInWindow,
+  windowAvailable,
+  windowEditsAvailable,
+} from '../testing/windowReload';
 
 /*
  * `refreshNotes` through the real host against the same four queries run by SQLite alone (the
@@ -15,8 +20,8 @@ import { timeFirstReloadsInWindow, windowAvailable } from '../testing/windowRelo
  * are timed: the one after an edit, as the app does it (one note changed since the last reload,
  * so the host sends only that row and refers to the rest the page holds), and a whole reload with
  * nothing held, as at start. Node's HTTP client stands in for the page here; where the app is
- * built and a virtual display exists, the real window's first reload after start (a whole one)
- * is timed on the same database too.
+ * built and a virtual display exists, the real window is timed on the same database too: its
+ * first reload after start (a whole one) and, where xdotool can click in it, reloads after edits.
  */
 
 const DATABASE = 'bench-notes.db';
@@ -24,6 +29,7 @@ const SIZES = [1_000, 10_000];
 const ROUNDS = 15;
 const WARM_UP = 1;
 const WINDOW_ROUNDS = 5;
+const WINDOW_EDITS = 8;
 let host: RunningHost;
 let recording: string[] | undefined;
 /** Selects go through a handle that holds nothing, so every reload is a whole one. */
@@ -107,10 +113,12 @@ it('reloads the notes store close to the speed of SQLite alone', async () => {
     expect(queries).toHaveLength(4);
 
     let wholeShellMs = NaN;
+    let editShellMs = NaN;
     for (const kind of ['after an edit', 'whole'] as const) {
       whole = kind === 'whole';
       const { hostMs, shellMs, ratio } = await compare(queries);
       if (whole) wholeShellMs = shellMs;
+      else editShellMs = shellMs;
       lines.push(
         `${String(size).padStart(6)} notes, reload ${kind.padEnd(13)}: refreshNotes ${hostMs.toFixed(1)} ms, ` +
           `SQLite alone ${shellMs.toFixed(1)} ms, ratio ${ratio.toFixed(2)}`,
@@ -126,6 +134,14 @@ it('reloads the notes store close to the speed of SQLite alone', async () => {
       lines.push(
         `${' '.repeat(13)}first reload in the window (WebKit, cold) ${windowMs.toFixed(1)} ms, ` +
           `ratio ${(windowMs / wholeShellMs).toFixed(2)}`,
+      );
+    }
+    if (windowEditsAvailable()) {
+      await getDatabase().execute('PRAGMA wal_checkpoint(TRUNCATE)');
+      const editMs = median(await timeEditReloadsInWindow(path.join(host.appDir, DATABASE), WINDOW_EDITS));
+      lines.push(
+        `${' '.repeat(13)}reload after an edit in the window (a note created or deleted from the header) ` +
+          `${editMs.toFixed(1)} ms, ratio ${(editMs / editShellMs).toFixed(2)}`,
       );
     }
   }

@@ -1,3 +1,4 @@
+import { FREEZE_SHARED } from './rowMapping';
 import type { Row } from './sqlBridgeClient';
 
 /*
@@ -19,7 +20,7 @@ export interface ReusableReply {
 
 interface HeldResult {
   token: string;
-  /** Frozen: the same objects are handed out again by later replies. */
+  /** Handed out again by later replies: read-only (frozen while developing). */
   rows: readonly Row[];
 }
 
@@ -47,7 +48,7 @@ export class HeldResults {
     const rows = rebuild(reply, base);
     this.held.delete(key);
     if (reply.token !== undefined) {
-      for (const row of rows) Object.freeze(row);
+      if (FREEZE_SHARED) for (const entry of reply.rows) if (!isRun(entry)) Object.freeze(entry);
       this.held.set(key, { token: reply.token, rows });
       const oldest = this.held.keys().next();
       if (this.held.size > HELD_RESULTS && !oldest.done) this.held.delete(oldest.value);

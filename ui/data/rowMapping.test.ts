@@ -28,15 +28,14 @@ describe('mapRow', () => {
 });
 
 describe('mapRows', () => {
-  it('maps a held (frozen) row to the same frozen record every time, and a fresh row anew', () => {
-    const held = Object.freeze({ id: 'n1', tag_ids: 'a,b', is_pinned: 1 });
-    const fresh = { id: 'n2', tag_ids: null, is_pinned: 0 };
-    const [first, firstFresh] = mapRows([held, fresh]);
-    const [again, againFresh] = mapRows([held, fresh]);
+  it('maps a row handed out again to the same record, frozen while testing', () => {
+    const row = { id: 'n1', tag_ids: 'a,b', is_pinned: 1 };
+    const [first] = mapRows([row]);
+    const [again, other] = mapRows([row, { ...row }]);
     expect(first).toEqual({ id: 'n1', tagIds: ['a', 'b'], isPinned: true });
     expect(again).toBe(first);
+    expect(other).toEqual(first);
+    expect(other).not.toBe(first);
     expect(Object.isFrozen(first) && Object.isFrozen(first?.tagIds)).toBe(true);
-    expect(againFresh).toEqual(firstFresh);
-    expect(againFresh).not.toBe(firstFresh);
   });
 });

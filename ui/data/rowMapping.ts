@@ -54,16 +54,25 @@ export function mapRow<R extends object = Row>(row: R): MappedRow<R> {
 }
 
 /**
- * Records of the rows the data layer holds for reuse (those come frozen): a row that a reload
- * hands out again maps to the record it mapped to before, so a reload of a large list only maps
- * what changed, and views can tell unchanged records by identity.
+ * Rows a reload hands out again (see resultReuse.ts) and their records are shared between
+ * reloads. While developing and testing they are frozen, so code that writes to one fails loudly
+ * there; the shipped app skips the cost, a tenth of a 10,000-note reload in the web view.
  */
-const recordsOfHeldRows = new WeakMap<object, Record<string, unknown>>();
+export const FREEZE_SHARED = (import.meta as { env?: { DEV?: boolean } }).env?.DEV === true;
 
-function frozenRecord(row: object, plan: readonly ColumnPlan[]): Record<string, unknown> {
+/**
+ * The record each row mapped to: a row that a reload hands out again maps to the same record, so a
+ * reload of a large list only maps what changed, and views can tell unchanged records by identity.
+ */
+const recordOfRow = new WeakMap<object, Record<string, unknown>>();
+
+function sharedRecord(row: object, plan: readonly ColumnPlan[]): Record<string, unknown> {
   const record = mapWithPlan(row, plan);
-  for (const value of Object.values(record)) if (Array.isArray(value)) Object.freeze(value);
-  return Object.freeze(record);
+  if (FREEZE_SHARED) {
+    for (const value of Object.values(record)) if (Array.isArray(value)) Object.freeze(value);
+    Object.freeze(record);
+  }
+  return record;
 }
 
 /** Every row of one statement has the same columns, so one plan serves them all. */
@@ -72,11 +81,10 @@ export function mapRows<R extends object = Row>(rows: readonly R[]): MappedRow<R
   if (!first) return [];
   const plan = columnPlan(first);
   return rows.map((row) => {
-    if (!Object.isFrozen(row)) return mapWithPlan(row, plan) as MappedRow<R>;
-    let record = recordsOfHeldRows.get(row);
+    let record = recordOfRow.get(row);
     if (!record) {
-      record = frozenRecord(row, plan);
-      recordsOfHeldRows.set(row, record);
+      record = sharedRecord(row, plan);
+      recordOfRow.set(row, record);
     }
     return record as MappedRow<R>;
   });
