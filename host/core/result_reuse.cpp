@@ -94,7 +94,7 @@ ResultReuse::ResultReuse() : tokenPrefix_(randomPrefix()) {}
 
 std::string ResultReuse::reply(const std::string& key, std::string_view base, RowSet rows) {
     std::string out;
-    if (rows.text.size() < kKeepFrom) {
+    if (rows.text.size() < kKeepFrom || rows.size() < kKeepFromRows) {
         {
             std::lock_guard lock(mutex_);
             std::erase_if(kept_, [&](const Kept& kept) { return kept.key == key; });
@@ -141,6 +141,11 @@ std::string ResultReuse::reply(const std::string& key, std::string_view base, Ro
     }
     out.append("]}");
     return out;
+}
+
+void ResultReuse::forget(std::string_view keyPrefix) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(kept_, [&](const Kept& kept) { return kept.key.starts_with(keyPrefix); });
 }
 
 } // namespace noctavo

@@ -17,14 +17,16 @@ namespace noctavo {
 //
 // A reply is {"token", "base"?, "rows"}. Without "base", "rows" are the result's rows. With
 // it, each entry of "rows" is either a row or a pair [from, to], meaning rows from..to-1 of
-// the result the page received under that token. A result below `kKeepFrom` bytes is sent
-// whole and without a token: there is nothing worth saving.
+// the result the page received under that token. A result below `kKeepFrom` bytes or of fewer
+// than `kKeepFromRows` rows is sent whole and without a token: there is little to save, and a
+// single long note must not push a list out of the few results kept.
 //
 // Reuse is decided by the text of each row alone, so a base can never make a reply differ
 // from the rows the query just produced; it can only make the reply shorter.
 class ResultReuse {
   public:
     static constexpr std::size_t kKeepFrom = 128 * 1024;
+    static constexpr std::size_t kKeepFromRows = 64;
     // Results kept for the next request; each is the last result of one statement.
     static constexpr std::size_t kKeptResults = 4;
 
@@ -33,6 +35,9 @@ class ResultReuse {
     // The reply for `rows`, the result of the statement identified by `key`; `base` is the
     // token of the page's copy of that statement's last result, or empty.
     std::string reply(const std::string& key, std::string_view base, RowSet rows);
+
+    // Drops the results of every statement whose key starts with `keyPrefix`.
+    void forget(std::string_view keyPrefix);
 
   private:
     struct Kept {

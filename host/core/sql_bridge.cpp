@@ -195,6 +195,13 @@ Result<Statement> prepareSingle(sqlite3* db, std::string_view sql) {
     return statement;
 }
 
+// Results kept for reuse are known by connection, statement and values, in that order.
+std::string reuseKeyPrefix(std::string_view connection) {
+    std::string prefix(connection);
+    prefix.push_back('\0');
+    return prefix;
+}
+
 } // namespace
 
 class ConnectionPool {
@@ -325,6 +332,7 @@ Result<void> SqlBridge::close(std::string_view connection) {
         return fail("database " + std::string(connection) + " not loaded");
     }
     pools_.erase(found);
+    reuse_.forget(reuseKeyPrefix(connection));
     return {};
 }
 
@@ -459,8 +467,7 @@ Result<std::string> SqlBridge::selectReusing(std::string_view connection, std::s
             return sqliteError(db);
         }
     }
-    std::string key(connection);
-    key.push_back('\0');
+    std::string key = reuseKeyPrefix(connection);
     key.append(sql);
     key.push_back('\0');
     key.append(values.is_null()

@@ -319,9 +319,8 @@ class ReusedResults : public SqlCommands {
                 rows.push_back(held.at(static_cast<std::size_t>(i)));
             }
         }
-        if (reply.contains("token")) {
-            held = rows;
-        }
+        // As the page does: a reply without a token leaves nothing to refer to next time.
+        held = reply.contains("token") ? rows : json::array();
         return rows;
     }
 
@@ -364,12 +363,21 @@ TEST_F(ReusedResults, RebuiltRowsAlwaysEqualAPlainSelect) {
     }
 }
 
+TEST_F(ReusedResults, ClosingTheConnectionForgetsItsResults) {
+    json reply;
+    selectReusing(kAll, "", reply);
+    const std::string token = reply["token"];
+    ASSERT_TRUE(call("plugin:sql|close", {{"db", kDb}}));
+    ASSERT_TRUE(call("plugin:sql|load", {{"db", kDb}}));
+    selectReusing(kAll, token, reply);
+    EXPECT_FALSE(reply.contains("base"));
+}
+
 TEST_F(ReusedResults, MovedRowsAreFoundAndUnknownBasesIgnored) {
     json reply;
     selectReusing(kAll, "", reply);
     const std::string token = reply["token"];
-    // Same rows in another order under the same statement text is impossible, but a row
-    // deleted before others shifts them: they must still be found, not resent.
+    // A row deleted before others shifts them: they must still be found, not resent.
     execute("DELETE FROM r WHERE id = 1");
     auto rows = selectReusing(kAll, token, reply);
     EXPECT_EQ(rows, select(kAll));
@@ -383,11 +391,16 @@ TEST_F(ReusedResults, MovedRowsAreFoundAndUnknownBasesIgnored) {
     }
 }
 
-TEST_F(ReusedResults, SmallResultsTravelWholeWithoutAToken) {
+TEST_F(ReusedResults, SmallOrFewRowResultsTravelWholeWithoutAToken) {
     json reply;
     const auto rows = selectReusing("SELECT id FROM r WHERE id < 5", "", reply);
     EXPECT_EQ(reply, json::parse(R"({"rows":[{"id":1},{"id":2},{"id":3},{"id":4}]})"));
     EXPECT_EQ(rows, select("SELECT id FROM r WHERE id < 5"));
+    // One long row is large but not a list: keeping it could push a list out.
+    const auto longRow = "SELECT group_concat(body) AS all_bodies FROM r";
+    selectReusing(longRow, "", reply);
+    EXPECT_FALSE(reply.contains("token"));
+    EXPECT_GT(reply.dump().size(), 128U * 1024U);
     EXPECT_EQ(errorOf("plugin:sql|select", {{"db", kDb}, {"query", kAll}, {"reuse", 1}}),
               "plugin:sql|select: argument 'reuse' must be a text");
 }

@@ -1,7 +1,7 @@
 import path from 'node:path';
 import { performance } from 'node:perf_hooks';
 import { afterAll, beforeAll, expect, it } from 'vitest';
-import { configureHostTransport, getDatabase, initDatabase, openDatabase, type Database } from '../data';
+import { configureHostTransport, getDatabase, initDatabase, SqlBridgeClient, type Database } from '../data';
 import { refreshNotes, useNotesStore } from '../shell/stores';
 import { startNoctavoDev, type RunningHost } from '../testing/noctavoDev';
 import { NotesSeeder } from '../testing/notesSeed';
@@ -32,21 +32,21 @@ const WINDOW_ROUNDS = 5;
 const WINDOW_EDITS = 8;
 let host: RunningHost;
 let recording: string[] | undefined;
-/** Selects go through a handle that holds nothing, so every reload is a whole one. */
+/** Every reload starts with nothing held, as the app's first one does. */
 let whole = false;
+let client: SqlBridgeClient;
 
 /** The database handle, noting every select while `recording` is set. */
 async function recordingDatabase(): Promise<Database> {
-  const db = await openDatabase(`sqlite:${DATABASE}`);
-  const plain = await openDatabase(`sqlite:${DATABASE}`, { reuseResults: false });
+  client = await SqlBridgeClient.load(`sqlite:${DATABASE}`);
   return {
-    execute: (query, values) => db.execute(query, values),
+    execute: (query, values) => client.execute(query, values),
     select: (query, values) => {
       if (recording) {
         if (values && values.length > 0) throw new Error(`a list query with values: ${query}`);
         recording.push(query);
       }
-      return (whole ? plain : db).select(query, values);
+      return client.select(query, values);
     },
   };
 }
@@ -63,7 +63,8 @@ async function editOneNote(round: number) {
 }
 
 async function timeRefresh(round: number): Promise<number> {
-  if (!whole) await editOneNote(round);
+  if (whole) client.forgetHeldResults();
+  else await editOneNote(round);
   const start = performance.now();
   await refreshNotes();
   return performance.now() - start;

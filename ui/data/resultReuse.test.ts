@@ -32,6 +32,16 @@ describe('HeldResults', () => {
     expect(() => held.accept('q', reply, held.baseFor('q'))).toThrow(/does not hold/);
   });
 
+  it('keeps its own order of the held rows when the caller sorts what it got', () => {
+    const held = new HeldResults();
+    const rows = held.accept('q', { token: 'a-1', rows: [row(2), row(1)] }, undefined);
+    rows.sort((a, b) => Number(a.id) - Number(b.id));
+    expect(held.accept('q', { token: 'a-2', base: 'a-1', rows: [[0, 2]] }, held.baseFor('q'))).toEqual([
+      row(2),
+      row(1),
+    ]);
+  });
+
   it('rebuilds against the result held when the request left, even if a reply replaced it since', () => {
     const held = new HeldResults();
     held.accept('q', { token: 'a-1', rows: [row(1), row(2)] }, undefined);

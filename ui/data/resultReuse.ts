@@ -35,6 +35,11 @@ function isRun(entry: Row | [number, number]): entry is [number, number] {
 export class HeldResults {
   private readonly held = new Map<string, HeldResult>();
 
+  /** Drops every held result, so the next reply of each statement comes whole. */
+  clear(): void {
+    this.held.clear();
+  }
+
   /** What to send as `reuse` for the statement `key`: the token of the held result, or ''. */
   baseFor(key: string): HeldResult | undefined {
     return this.held.get(key);
@@ -49,7 +54,9 @@ export class HeldResults {
     this.held.delete(key);
     if (reply.token !== undefined) {
       if (FREEZE_SHARED) for (const entry of reply.rows) if (!isRun(entry)) Object.freeze(entry);
-      this.held.set(key, { token: reply.token, rows });
+      // A copy: the caller gets `rows` and may sort it in place, which must not move what later
+      // replies refer to by position.
+      this.held.set(key, { token: reply.token, rows: rows.slice() });
       const oldest = this.held.keys().next();
       if (this.held.size > HELD_RESULTS && !oldest.done) this.held.delete(oldest.value);
     }

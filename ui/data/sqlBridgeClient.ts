@@ -40,6 +40,11 @@ export class SqlBridgeClient {
     return { rowsAffected, lastInsertId };
   }
 
+  /** Forgets the results held for reuse: the next select of each statement gets a whole reply. */
+  forgetHeldResults(): void {
+    this.held?.clear();
+  }
+
   /** The rows of a query; treat them as read-only, since a later select may hand out the same objects. */
   async select<T extends object = Row>(query: string, values: readonly SqlValue[] = []): Promise<T[]> {
     const args = { db: this.connection, query, values };

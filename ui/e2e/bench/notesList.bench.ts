@@ -10,9 +10,9 @@ import { expect, test } from '../fixtures';
  *   the same four queries in the sqlite3 shell;
  * - open: from another page to a painted "/notes" with the store loaded;
  * - edit: "Открепить" pressed in the list to the pinned section painted without that note (a write,
- *   a reload and a render);
- * open and edit against fetching and parsing the same four replies in the same page, which is the
- * least any list needs.
+ *   a reload and a render; the reload gets the difference from the lists the page holds);
+ * open and edit against fetching and parsing the same four replies whole in the same page, which
+ * is what one list load cost before the page could reuse what it holds.
  */
 
 // NOTES_BENCH_SIZES=1000 gives a quick run.
@@ -175,8 +175,8 @@ test('notes list: reload, open and edit with 1,000 and 10,000 notes', async ({
     ];
     lines.push(
       `${String(size).padStart(6)} notes: refreshNotes ${reload.toFixed(1)} ms vs SQLite alone ${shellMs.toFixed(1)} ms ` +
-        `(${ratio(reload, shellMs)}×); replies fetched and parsed ${dataMs.toFixed(1)} ms; ` +
-        `open "/notes" to paint ${open.toFixed(1)} ms (${ratio(open, dataMs)}× the replies); ` +
+        `(${ratio(reload, shellMs)}×); whole replies fetched and parsed ${dataMs.toFixed(1)} ms; ` +
+        `open "/notes" to paint ${open.toFixed(1)} ms (${ratio(open, dataMs)}× the whole replies); ` +
         `unpin to paint ${edit.toFixed(1)} ms (${ratio(edit, dataMs)}×)`,
     );
   }
