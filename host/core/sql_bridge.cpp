@@ -422,8 +422,9 @@ void appendRow(std::string& out, sqlite3_stmt* statement, const std::vector<std:
 
 } // namespace
 
-Result<std::string> SqlBridge::select(std::string_view connection, std::string_view sql,
-                                      const nlohmann::json& values) {
+Result<void> SqlBridge::appendRows(std::string_view connection, std::string_view sql,
+                                   const nlohmann::json& values, std::string& out,
+                                   std::vector<std::size_t>* ends) {
     auto bound = prepareBound(connection, sql, values);
     if (!bound) {
         return bound.error();
@@ -431,16 +432,29 @@ Result<std::string> SqlBridge::select(std::string_view connection, std::string_v
     sqlite3* db = bound.value().lease.get();
     sqlite3_stmt* statement = bound.value().statement.get();
     const auto keys = columnKeys(statement);
-    std::string out = "[";
+    bool first = true;
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        if (out.size() > 1) {
+        if (!first && ends == nullptr) {
             out.push_back(',');
         }
+        first = false;
         appendRow(out, statement, keys);
+        if (ends != nullptr) {
+            ends->push_back(out.size());
+        }
     }
     if (rc != SQLITE_DONE) {
         return sqliteError(db);
+    }
+    return {};
+}
+
+Result<std::string> SqlBridge::select(std::string_view connection, std::string_view sql,
+                                      const nlohmann::json& values) {
+    std::string out = "[";
+    if (auto written = appendRows(connection, sql, values, out, nullptr); !written) {
+        return written.error();
     }
     out.push_back(']');
     return out;
@@ -448,24 +462,10 @@ Result<std::string> SqlBridge::select(std::string_view connection, std::string_v
 
 Result<std::string> SqlBridge::selectReusing(std::string_view connection, std::string_view sql,
                                              const nlohmann::json& values, std::string_view base) {
+    // The connection is back in its pool once the rows are written, before the reply is.
     RowSet rows;
-    {
-        // Scoped so the connection goes back to its pool before the reply is written.
-        auto bound = prepareBound(connection, sql, values);
-        if (!bound) {
-            return bound.error();
-        }
-        sqlite3* db = bound.value().lease.get();
-        sqlite3_stmt* statement = bound.value().statement.get();
-        const auto keys = columnKeys(statement);
-        int rc = SQLITE_ROW;
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-            appendRow(rows.text, statement, keys);
-            rows.ends.push_back(rows.text.size());
-        }
-        if (rc != SQLITE_DONE) {
-            return sqliteError(db);
-        }
+    if (auto written = appendRows(connection, sql, values, rows.text, &rows.ends); !written) {
+        return written.error();
     }
     std::string key = reuseKeyPrefix(connection);
     key.append(sql);

@@ -40,7 +40,7 @@ export class HeldResults {
     this.held.clear();
   }
 
-  /** What to send as `reuse` for the statement `key`: the token of the held result, or ''. */
+  /** The result held for the statement `key`, whose token goes out as `reuse`; none at first. */
   baseFor(key: string): HeldResult | undefined {
     return this.held.get(key);
   }
@@ -69,6 +69,7 @@ function rebuild(reply: ReusableReply, base: HeldResult | undefined): Row[] {
   if (usesBase && reply.base !== base?.token) {
     throw new Error(`the host answered against result ${String(reply.base)}, which the page does not hold`);
   }
+  const source = base?.rows ?? [];
   const rows: Row[] = [];
   for (const entry of reply.rows) {
     if (!isRun(entry)) {
@@ -76,7 +77,6 @@ function rebuild(reply: ReusableReply, base: HeldResult | undefined): Row[] {
       continue;
     }
     const [from, to] = entry;
-    const source = base?.rows ?? [];
     if (!usesBase || !(from >= 0 && from <= to && to <= source.length)) {
       throw new Error(`the host referred to rows ${String(from)}–${String(to)} the page does not hold`);
     }
