@@ -2,6 +2,7 @@ import js from '@eslint/js';
 import reactHooks from 'eslint-plugin-react-hooks';
 import globals from 'globals';
 import tseslint from 'typescript-eslint';
+import { INTERFACE_FILES, interfaceLayers } from './tooling/interfaceLayers.js';
 
 const FOCUSED_TEST = {
   selector: "MemberExpression[property.name='only'][object.name=/^(it|test|describe)$/]",
@@ -13,7 +14,7 @@ const FOCUSED_DESCRIBE = {
 };
 
 export default tseslint.config(
-  { ignores: ['dist', 'node_modules', 'test-results', 'playwright-report'] },
+  { ignores: ['dist', 'node_modules', 'test-results', 'playwright-report', 'tooling/layerFixture'] },
   js.configs.recommended,
   ...tseslint.configs.strictTypeChecked,
   {
@@ -41,22 +42,10 @@ export default tseslint.config(
       '@typescript-eslint/restrict-template-expressions': ['error', { allowNumber: true }],
     },
   },
+  ...interfaceLayers(import.meta.dirname),
   {
-    files: ['main.tsx', 'shell/**', 'notes/**', 'boards/**', 'assets/**'],
+    files: INTERFACE_FILES,
     languageOptions: { globals: globals.browser },
-    rules: {
-      'no-restricted-imports': [
-        'error',
-        {
-          patterns: [
-            {
-              regex: '/data/.+',
-              message: 'Only ui/data talks to the host: import from its index.',
-            },
-          ],
-        },
-      ],
-    },
   },
   {
     files: ['*.config.{js,ts}', 'tooling/**', 'testing/**', 'bench/**', 'e2e/**/*.ts'],
@@ -67,7 +56,7 @@ export default tseslint.config(
     languageOptions: { globals: globals.browser },
   },
   {
-    files: ['eslint.config.js'],
+    files: ['eslint.config.js', 'tooling/*.js'],
     extends: [tseslint.configs.disableTypeChecked],
   },
 );

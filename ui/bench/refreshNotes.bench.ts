@@ -2,7 +2,7 @@ import path from 'node:path';
 import { performance } from 'node:perf_hooks';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { configureHostTransport, getDatabase, initDatabase, SqlBridgeClient, type Database } from '../data';
-import { refreshNotes, useNotesStore } from '../shell/stores';
+import { refreshNotes, useNotesStore } from '../notes';
 import { startNoctavoDev, type RunningHost } from '../testing/noctavoDev';
 import { NotesSeeder } from '../testing/notesSeed';
 import { median, timeQueriesInShell } from '../testing/sqliteShell';

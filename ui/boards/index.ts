@@ -1,2 +1,3 @@
 export { listBoards } from './boardList';
+export { createBoardsStore, refreshBoards, useBoardsStore, type BoardsStore } from './boardsStore';
 export type { Board, BoardKind } from './records';

@@ -3,7 +3,7 @@ import { act, cleanup, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { MemoryRouter, useLocation } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { useNotesStore } from '../shell/stores';
+import { useNotesStore } from './notesStore';
 import { BacklinksPanel } from './BacklinksPanel';
 import { listBacklinks } from './noteLinks';
 import type { Backlink } from './records';

@@ -1,8 +1,8 @@
 import { Link as LinkIcon } from 'lucide-react';
 import { useEffect, useId, useState } from 'react';
 import { Link } from 'react-router';
-import { notePath } from '../shell/routes';
-import { useNotesStore } from '../shell/stores';
+import { notePath } from '../shared';
+import { useNotesStore } from './notesStore';
 import { listBacklinks } from './noteLinks';
 import type { Backlink } from './records';
 import './backlinks.css';

@@ -2,10 +2,7 @@ import { ChevronDown, ChevronRight, Folder as FolderIcon, FolderOpen, MoreVertic
 import { memo, type CSSProperties } from 'react';
 import { useNavigate } from 'react-router';
 import type { Folder } from '../data';
-import { IconButton } from '../shell/controls';
-import { DropdownMenu } from '../shell/menus';
-import { notesPath } from '../shell/routes';
-import { useUiState } from '../shell/uiState';
+import { DropdownMenu, IconButton, notesPath, useUiState } from '../shared';
 import {
   createFolderWithPrompt,
   deleteFolderWithConfirm,

@@ -1,8 +1,7 @@
 import { Folder as FolderIcon, NotebookText, Pin, PinOff, Trash2 } from 'lucide-react';
 import { memo } from 'react';
-import { IconButton } from '../shell/controls';
+import { formatListDate, IconButton } from '../shared';
 import { useNoteDragSource } from './dragAndDrop';
-import { formatListDate } from './formatListDate';
 import { markdownToPlainText } from './markdownToPlainText';
 import { setNotePinned, trashNoteWithConfirm } from './noteActions';
 import { displayTitle, keepToButton, useNoteRowLink } from './noteRowLink';

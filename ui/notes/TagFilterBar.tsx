@@ -1,6 +1,6 @@
 import type { CSSProperties } from 'react';
 import { recordColor } from '../data';
-import { DropdownMenu } from '../shell/menus';
+import { DropdownMenu } from '../shared';
 import type { Tag } from './records';
 import { deleteTagWithConfirm, renameTagWithPrompt } from './tagActions';
 import './tags.css';

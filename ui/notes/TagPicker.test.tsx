@@ -3,11 +3,15 @@ import { cleanup, render, screen } from '@testing-library/react';
 import userEvent, { type UserEvent } from '@testing-library/user-event';
 import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { useNotesStore } from '../shell/stores';
+import { useNotesStore } from './notesStore';
 import type { Tag } from './records';
 import { TagPicker } from './TagPicker';
 
-vi.mock('./tagRepository', () => ({ ensureTag: vi.fn(() => Promise.resolve('created')) }));
+// The notes store reads its tag list from this module too; the tests set the store's state themselves.
+vi.mock('./tagRepository', () => ({
+  ensureTag: vi.fn(() => Promise.resolve('created')),
+  listTags: vi.fn(() => Promise.resolve([])),
+}));
 
 function tag(id: string, name: string): Tag {
   return { id, name, color: null, createdAt: 1, updatedAt: 1, deletedAt: null };

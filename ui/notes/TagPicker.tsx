@@ -1,7 +1,7 @@
 import { Plus, X } from 'lucide-react';
 import { useId, useState, type KeyboardEvent } from 'react';
 import { recordColor } from '../data';
-import { refreshNotes, useNotesStore } from '../shell/stores';
+import { refreshNotes, useNotesStore } from './notesStore';
 import type { Tag } from './records';
 import { TagChip } from './TagChip';
 import { ensureTag } from './tagRepository';

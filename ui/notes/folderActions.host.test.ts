@@ -1,8 +1,7 @@
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getDatabase, initDatabase, openDatabase } from '../data';
-import { closeDialog, useDialogStore } from '../shell/dialogs/dialogRequests';
-import { closeFolderPicker, useFolderPickerStore } from '../shell/dialogs/folderPickerRequests';
-import { refreshNotes, useNotesStore } from '../shell/stores';
+import { closeDialog, closeFolderPicker, useDialogStore, useFolderPickerStore } from '../shared';
+import { refreshNotes, useNotesStore } from './notesStore';
 import {
   createFolderWithPrompt,
   deleteFolderWithConfirm,

@@ -1,6 +1,6 @@
 import type { Folder, FolderPosition } from '../data';
-import { confirmDialog, pickFolderDialog, promptDialog } from '../shell/dialogs';
-import { refreshNotes, useNotesStore } from '../shell/stores';
+import { confirmDialog, pickFolderDialog, promptDialog } from '../shared';
+import { refreshNotes, useNotesStore } from './notesStore';
 import {
   canMoveFolder,
   createFolder,

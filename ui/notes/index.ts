@@ -20,8 +20,6 @@ export {
 } from './folderRepository';
 export { DragImage, NotesDragContext, useRootDropTarget } from './dragAndDrop';
 export { FolderTree } from './FolderTree';
-export { formatListDate } from './formatListDate';
-export { formatTimeAgo } from './formatTimeAgo';
 export { markdownToPlainText } from './markdownToPlainText';
 export {
   deleteNoteForeverWithConfirm,
@@ -49,6 +47,15 @@ export {
   updateNote,
 } from './noteRepository';
 export { NOTE_SAVE_DELAY_MS } from './noteSaver';
+export {
+  createNotesStore,
+  NOTES_RELOAD_MEASURE,
+  refreshNotes,
+  useNotesStore,
+  type NotesLists,
+  type NotesLoaders,
+  type NotesStore,
+} from './notesStore';
 export { NotePage, NotesListPage, TrashPage } from './pages';
 export type { Backlink, Note, NoteSummary, Tag } from './records';
 export { deleteTagWithConfirm, renameTagWithPrompt } from './tagActions';

@@ -1,7 +1,7 @@
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getDatabase, initDatabase, openDatabase } from '../data';
-import { closeDialog, useDialogStore } from '../shell/dialogs/dialogRequests';
-import { refreshNotes, useNotesStore } from '../shell/stores';
+import { closeDialog, useDialogStore } from '../shared';
+import { refreshNotes, useNotesStore } from './notesStore';
 import { createNote, findOrCreateNoteByTitle, trashNote, trashNoteWithConfirm } from './index';
 
 beforeAll(async () => {

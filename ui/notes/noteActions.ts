@@ -1,5 +1,5 @@
-import { confirmDialog } from '../shell/dialogs';
-import { refreshNotes } from '../shell/stores';
+import { confirmDialog } from '../shared';
+import { refreshNotes } from './notesStore';
 import {
   createNote,
   deleteNoteForever,

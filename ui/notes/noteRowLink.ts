@@ -1,6 +1,6 @@
 import type { KeyboardEvent, SyntheticEvent } from 'react';
 import { useNavigate } from 'react-router';
-import { notePath } from '../shell/routes';
+import { notePath } from '../shared';
 
 export function displayTitle(title: string): string {
   return title.trim() === '' ? 'Без названия' : title;

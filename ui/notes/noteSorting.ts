@@ -1,4 +1,4 @@
-import type { NoteSort } from '../shell/uiState';
+import type { NoteSort } from '../shared';
 import type { NoteSummary } from './records';
 
 export const NOTE_SORT_LABELS: Record<NoteSort, string> = {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Folder } from '../data';
-import { NOTE_SORTS } from '../shell/uiState';
+import { NOTE_SORTS } from '../shared';
 import { sortNotes } from './noteSorting';
 import { listNotesShown } from './notesListing';
 import { noteSummary as note } from '../testing/noteSummaries';

@@ -1,5 +1,5 @@
 import { folderSubtree, type Folder } from '../data';
-import type { NoteSort } from '../shell/uiState';
+import type { NoteSort } from '../shared';
 import { sortNotes } from './noteSorting';
 import type { NoteSummary } from './records';
 import { passesTagFilter } from './tagFilter';

@@ -1,7 +1,8 @@
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getDatabase, initDatabase, openDatabase } from '../data';
-import { closeDialog, useDialogStore } from '../shell/dialogs/dialogRequests';
-import { refreshNotes, useBoardsStore, useNotesStore } from '../shell/stores';
+import { closeDialog, useDialogStore } from '../shared';
+import { refreshNotes, useNotesStore } from './notesStore';
+import { useBoardsStore } from '../boards';
 import { createNote, setNoteTags } from './noteRepository';
 import { deleteTagWithConfirm, renameTagWithPrompt } from './tagActions';
 import { ensureTag } from './tagRepository';

@@ -1,5 +1,6 @@
-import { confirmDialog, promptDialog } from '../shell/dialogs';
-import { refreshBoards, refreshNotes } from '../shell/stores';
+import { confirmDialog, promptDialog } from '../shared';
+import { refreshBoards } from '../boards';
+import { refreshNotes } from './notesStore';
 import type { Tag } from './records';
 import { deleteTag, renameTag } from './tagRepository';
 

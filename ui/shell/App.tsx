@@ -1,6 +1,6 @@
 import { RouterProvider } from 'react-router';
 import { appRouter } from './appRouter';
-import { ThemeFollower } from './theme';
+import { ThemeFollower } from '../shared';
 
 export function App() {
   return (

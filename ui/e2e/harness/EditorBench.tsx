@@ -1,6 +1,6 @@
 import { useCallback, useRef, useState } from 'react';
 import { NoteEditor } from '../../notes';
-import { DialogHost } from '../../shell/dialogs';
+import { DialogHost } from '../../shell';
 
 const params = new URLSearchParams(location.search);
 

@@ -1,6 +1,5 @@
 import { useState } from 'react';
-import { TagChip, TagFilterBar, TagPicker, type Tag } from '../../notes';
-import { useNotesStore } from '../../shell/stores';
+import { type Tag, TagChip, TagFilterBar, TagPicker, useNotesStore } from '../../notes';
 
 function tag(id: string, name: string): Tag {
   return { id, name, color: null, createdAt: 1, updatedAt: 1, deletedAt: null };

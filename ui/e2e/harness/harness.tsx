@@ -1,8 +1,8 @@
 import { StrictMode, useEffect, useState, type JSX } from 'react';
 import { createRoot } from 'react-dom/client';
 import '../../assets';
-import { DialogHost, ModalBackdrop, promptDialog } from '../../shell/dialogs';
-import { DropdownMenu, type MenuAlign, type MenuItem } from '../../shell/menus';
+import { DropdownMenu, type MenuAlign, type MenuItem, ModalBackdrop, promptDialog } from '../../shared';
+import { DialogHost } from '../../shell';
 import { EditorBench } from './EditorBench';
 import { EditorTiming } from './EditorTiming';
 import './harness.css';

@@ -1,11 +1,11 @@
 import { FileText, Folder as FolderIcon } from 'lucide-react';
 import { useLayoutEffect, useRef } from 'react';
-import { useNotesStore } from '../../shell/stores';
+import { useNotesStore } from '../notesStore';
 import { displayTitle } from '../noteRowLink';
 import type { DropPosition } from './dragItems';
 import { useDragState } from './dragState';
 import { followPointer, pointerPosition } from './pointerTracking';
-import '../../shell/layers.css';
+import '../../shared/layers.css';
 import './dragAndDrop.css';
 
 const POSITION_WORDS: Record<DropPosition, string> = {

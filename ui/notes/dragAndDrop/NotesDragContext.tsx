@@ -11,7 +11,7 @@ import {
   type Over,
 } from '@dnd-kit/core';
 import { useEffect, type ReactNode } from 'react';
-import { useNotesStore } from '../../shell/stores';
+import { useNotesStore } from '../notesStore';
 import { displayTitle } from '../noteRowLink';
 import { performDrop } from './dropActions';
 import {

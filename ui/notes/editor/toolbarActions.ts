@@ -18,7 +18,7 @@ import {
   Undo2,
   type LucideIcon,
 } from 'lucide-react';
-import { promptDialog } from '../../shell/dialogs';
+import { promptDialog } from '../../shared';
 
 export interface ToolbarAction {
   label: string;

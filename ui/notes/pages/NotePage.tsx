@@ -13,11 +13,16 @@ import {
 } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { Link, useLocation, useNavigate, useParams } from 'react-router';
-import { EmptyState, IconButton } from '../../shell/controls';
-import { folderPickerRows } from '../../shell/dialogs';
-import { DropdownMenu, type MenuItem } from '../../shell/menus';
-import { notePath, todayPath } from '../../shell/routes';
-import { refreshNotes, useNotesStore } from '../../shell/stores';
+import {
+  DropdownMenu,
+  EmptyState,
+  folderPickerRows,
+  IconButton,
+  type MenuItem,
+  notePath,
+  todayPath,
+} from '../../shared';
+import { refreshNotes, useNotesStore } from '../notesStore';
 import { BacklinksPanel } from '../BacklinksPanel';
 import { NoteEditor } from '../editor';
 import {

@@ -1,7 +1,6 @@
 import { ArchiveRestore, NotebookText, Trash, Trash2 } from 'lucide-react';
-import { EmptyState, IconButton } from '../../shell/controls';
-import { useNotesStore } from '../../shell/stores';
-import { formatTimeAgo } from '../formatTimeAgo';
+import { EmptyState, formatTimeAgo, IconButton } from '../../shared';
+import { useNotesStore } from '../notesStore';
 import { markdownToPlainText } from '../markdownToPlainText';
 import { deleteNoteForeverWithConfirm, emptyTrashWithConfirm, restoreFromTrash } from '../noteActions';
 import { displayTitle, keepToButton, useNoteRowLink } from '../noteRowLink';

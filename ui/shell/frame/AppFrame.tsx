@@ -1,12 +1,11 @@
 import { useEffect } from 'react';
 import { Outlet } from 'react-router';
 import '../../assets/styles/frame.css';
-import { DragImage, NotesDragContext } from '../../notes';
-import { DialogHost, FolderPickerHost } from '../dialogs';
-import { refreshNotes, useNotesStore } from '../stores';
-import { useUiState } from '../uiState';
+import { DragImage, NotesDragContext, refreshNotes, useNotesStore } from '../../notes';
+import { DialogHost, FolderPickerHost } from '../overlays';
+import { useUiState } from '../../shared';
 import { AppHeader } from './AppHeader';
-import { useSearchShortcut } from './searchShortcut';
+import { useSearchShortcut } from '../../search';
 import { CompactSidebar, ExpandedSidebar } from './Sidebar';
 
 function LiveFolderPicker() {

@@ -1,9 +1,8 @@
 import { Brain, Menu } from 'lucide-react';
 import { Link } from 'react-router';
-import { IconButton } from '../controls';
-import { useUiState } from '../uiState';
+import { IconButton, useUiState } from '../../shared';
 import { CreateMenu } from './CreateMenu';
-import { SearchTrigger } from './SearchTrigger';
+import { SearchTrigger } from '../../search';
 import { ThemeButton } from './ThemeButton';
 
 export function AppHeader() {

@@ -3,7 +3,7 @@ import { cleanup, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { createMemoryRouter, RouterProvider } from 'react-router';
 import { afterEach, beforeEach, expect, it, vi } from 'vitest';
-import { useCalendarStore } from '../stores';
+import { useCalendarStore } from '../../calendar';
 import { CreateMenu } from './CreateMenu';
 
 // East of UTC, just after local midnight: the UTC date is still the day before.

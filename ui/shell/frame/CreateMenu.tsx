@@ -2,9 +2,8 @@ import { format } from 'date-fns';
 import { CircleCheck, KeyRound, NotebookPen, Plus, Users } from 'lucide-react';
 import { useLocation, useNavigate } from 'react-router';
 import { newNote } from '../../notes';
-import { DropdownMenu, type MenuItem } from '../menus';
-import { notePath } from '../routes';
-import { openEventEditor, type EventKind } from '../stores';
+import { DropdownMenu, type MenuItem, notePath } from '../../shared';
+import { openEventEditor, type EventKind } from '../../calendar';
 
 function openNewEvent(kind: EventKind) {
   const today = format(new Date(), 'yyyy-MM-dd');

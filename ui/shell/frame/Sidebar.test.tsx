@@ -2,9 +2,8 @@
 import { act, cleanup, render, screen, within } from '@testing-library/react';
 import { createMemoryRouter, RouterProvider } from 'react-router';
 import { afterEach, expect, it } from 'vitest';
-import type { NoteSummary } from '../../notes';
+import { type NoteSummary, useNotesStore } from '../../notes';
 import { noteSummary } from '../../testing/noteSummaries';
-import { useNotesStore } from '../stores';
 import { CompactSidebar, ExpandedSidebar } from './Sidebar';
 
 afterEach(() => {

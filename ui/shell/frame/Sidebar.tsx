@@ -1,7 +1,6 @@
 import { NavLink } from 'react-router';
 import type { Ref } from 'react';
-import { FolderTree, useRootDropTarget } from '../../notes';
-import { useNotesStore } from '../stores';
+import { FolderTree, useNotesStore, useRootDropTarget } from '../../notes';
 import { NAV_ITEMS, NOTES_ITEM, TRASH_ITEM, type NavItem } from './navItems';
 
 interface SidebarLinkProps {

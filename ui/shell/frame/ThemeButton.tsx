@@ -1,6 +1,5 @@
 import { Moon, Sun } from 'lucide-react';
-import { IconButton } from '../controls';
-import { useUiState } from '../uiState';
+import { IconButton, useUiState } from '../../shared';
 
 /** Shows the theme a click switches to, not the current one. */
 export function ThemeButton() {

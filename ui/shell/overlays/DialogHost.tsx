@@ -1,8 +1,5 @@
 import { useEffect, useId, useRef, useState, type KeyboardEvent } from 'react';
-import { closeDialog, useDialogStore, type DialogRequest } from './dialogRequests';
-import { ModalBackdrop } from './ModalBackdrop';
-import '../layers.css';
-import './dialogs.css';
+import { closeDialog, type DialogRequest, ModalBackdrop, useDialogStore } from '../../shared';
 
 /** Shows the pending confirm or prompt request; mounted once, after every other overlay. */
 export function DialogHost() {

@@ -1,4 +1,7 @@
 import { useRef, type ReactNode } from 'react';
+// Every modal, the shell's and a feature's own, is laid out by these rules.
+import '../layers.css';
+import './dialogs.css';
 
 /**
  * The dimmed layer behind a modal. Only a press that both starts and ends on the layer itself dismisses:

@@ -1,11 +1,14 @@
 import { Folder, FolderUp, X } from 'lucide-react';
 import { useEffect, useId, useRef, type ReactNode } from 'react';
-import { IconButton } from '../controls';
-import { closeFolderPicker, useFolderPickerStore, type FolderPickerRequest } from './folderPickerRequests';
-import { folderPickerRows, type PickerFolder } from './folderPickerRows';
-import { ModalBackdrop } from './ModalBackdrop';
-import '../layers.css';
-import './dialogs.css';
+import {
+  closeFolderPicker,
+  type FolderPickerRequest,
+  folderPickerRows,
+  IconButton,
+  ModalBackdrop,
+  type PickerFolder,
+  useFolderPickerStore,
+} from '../../shared';
 
 const ROW_INDENT = 12;
 const DEPTH_INDENT = 18;

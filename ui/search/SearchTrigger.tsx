@@ -1,5 +1,5 @@
 import { Search } from 'lucide-react';
-import { useSearchStore } from '../stores';
+import { useSearchStore } from './searchStore';
 
 /** The search overlay places itself over the element with this id. */
 export const SEARCH_TRIGGER_ID = 'global-search-trigger';

@@ -1,7 +1,9 @@
 import { create } from 'zustand';
-import type { Folder } from '../../data';
-import * as noteLists from '../../notes';
-import type { NoteSummary, Tag } from '../../notes';
+import type { Folder } from '../data';
+import { listFolders } from './folderRepository';
+import { listNotes, listTrashedNotes } from './noteRepository';
+import type { NoteSummary, Tag } from './records';
+import { listTags } from './tagRepository';
 
 export interface NotesLists {
   notes: NoteSummary[];
@@ -53,14 +55,7 @@ export function createNotesStore(loaders: NotesLoaders) {
   }));
 }
 
-// The namespace is read at call time: the notes folder imports this store in turn, so while this
-// module is being evaluated the bundled namespace itself may not exist yet, let alone its functions.
-export const useNotesStore = createNotesStore({
-  listNotes: () => noteLists.listNotes(),
-  listTrashedNotes: () => noteLists.listTrashedNotes(),
-  listFolders: () => noteLists.listFolders(),
-  listTags: () => noteLists.listTags(),
-});
+export const useNotesStore = createNotesStore({ listNotes, listTrashedNotes, listFolders, listTags });
 
 export function refreshNotes(): Promise<void> {
   return useNotesStore.getState().refresh();

@@ -7,7 +7,7 @@ import {
   useFolderPickerStore,
   type PickedFolder,
   type PickFolderOptions,
-} from './folderPickerRequests';
+} from '../../shared';
 import { FolderPickerHost } from './FolderPickerHost';
 
 // Display order as the notes store holds it: siblings ordered, parents and children interleaved.

@@ -1,6 +1,6 @@
 import { format, isSameDay, isSameYear, subDays } from 'date-fns';
 import { ru } from 'date-fns/locale';
-import { nowMs } from '../data';
+import { nowMs } from '../../data';
 
 /** The short date of a notes-list row: the closer the time, the less of the date it needs. */
 export function formatListDate(time: number, now = nowMs()): string {

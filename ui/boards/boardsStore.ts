@@ -1,6 +1,6 @@
 import { create } from 'zustand';
-import * as boardList from '../../boards';
-import type { Board } from '../../boards';
+import { listBoards } from './boardList';
+import type { Board } from './records';
 
 export interface BoardsStore {
   loaded: boolean;
@@ -22,8 +22,7 @@ export function createBoardsStore(loaders: { listBoards: () => Promise<Board[]> 
   }));
 }
 
-// Read at call time, like the notes lists: the boards folder will import this store in turn.
-export const useBoardsStore = createBoardsStore(boardList);
+export const useBoardsStore = createBoardsStore({ listBoards });
 
 export function refreshBoards(): Promise<void> {
   return useBoardsStore.getState().refresh();

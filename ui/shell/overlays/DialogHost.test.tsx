@@ -2,7 +2,7 @@
 import { act, cleanup, render, screen } from '@testing-library/react';
 import userEvent, { type UserEvent } from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { confirmDialog, promptDialog, useDialogStore, type PromptOptions } from './dialogRequests';
+import { confirmDialog, promptDialog, useDialogStore, type PromptOptions } from '../../shared';
 import { DialogHost } from './DialogHost';
 
 let user: UserEvent;

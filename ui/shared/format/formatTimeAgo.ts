@@ -1,4 +1,4 @@
-import { nowMs } from '../data';
+import { nowMs } from '../../data';
 import { russianPlural } from './russianPlural';
 
 const MINUTES_IN_DAY = 1440;

@@ -1,5 +1,5 @@
 import { useEffect } from 'react';
-import { useSearchStore } from '../stores';
+import { useSearchStore } from './searchStore';
 
 /** Marks the drawing board's canvas, which keeps Ctrl+K for itself. */
 export const DRAWING_CANVAS_ATTRIBUTE = 'data-drawing-canvas';

@@ -1,0 +1,8 @@
+export {
+  bumpCalendar,
+  openEventEditor,
+  useCalendarStore,
+  type CalendarStore,
+  type EventEditorRequest,
+  type EventKind,
+} from './calendarStore';

@@ -1,0 +1,3 @@
+export { formatListDate } from './formatListDate';
+export { formatTimeAgo } from './formatTimeAgo';
+export { russianPlural } from './russianPlural';

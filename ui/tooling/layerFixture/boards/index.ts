@@ -1,0 +1,3 @@
+import { note } from '../notes';
+
+export const board = 'board' + note;

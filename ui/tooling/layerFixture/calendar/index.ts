@@ -1,0 +1,4 @@
+import { note } from '../notes';
+import { piece } from '../shared';
+
+export const day = note + piece;

@@ -1,0 +1,3 @@
+import { record } from '../notes/records';
+
+export const inside = record;

@@ -1,0 +1,4 @@
+import { board } from '../boards';
+import { piece } from '../shared';
+
+export const note = piece + board;

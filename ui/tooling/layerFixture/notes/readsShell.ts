@@ -1,0 +1,3 @@
+import { frame } from '../shell';
+
+export const fromShell = frame;

@@ -1,0 +1,3 @@
+import { host } from '../data';
+
+export const piece = host;
