@@ -1,5 +1,6 @@
 import { create } from 'zustand';
-import { listBoards } from './boardList';
+import { reloadAfterTagDelete } from '../notes';
+import { listBoards } from './boardRepository';
 import type { Board } from './records';
 
 export interface BoardsStore {
@@ -27,3 +28,6 @@ export const useBoardsStore = createBoardsStore({ listBoards });
 export function refreshBoards(): Promise<void> {
   return useBoardsStore.getState().refresh();
 }
+
+// Boards carry tags: a deleted tag must leave the tiles and their filter.
+reloadAfterTagDelete(refreshBoards);

@@ -1,3 +1,65 @@
-export { listBoards } from './boardList';
+export {
+  createBoardOfKind,
+  deleteBoardWithConfirm,
+  renameBoardWithPrompt,
+  retitleBoard,
+} from './boardActions';
+export {
+  BOARD_KINDS,
+  boardKindInfo,
+  DEFAULT_KANBAN_COLUMNS,
+  shownTitle,
+  type BoardKindInfo,
+} from './boardKinds';
+export {
+  createBoard,
+  deleteBoard,
+  listBoards,
+  loadBoardData,
+  renameBoard,
+  saveBoardData,
+  setBoardTags,
+} from './boardRepository';
 export { createBoardsStore, refreshBoards, useBoardsStore, type BoardsStore } from './boardsStore';
-export type { Board, BoardKind } from './records';
+export { touchBoard } from './boardTouch';
+export { CARD_TASK_COLOR, dueCardToOccurrence } from './dueCards';
+export { dueLabel, KanbanBoard, localDate, type DueLabel, type DueTone } from './kanban';
+export {
+  addCardToColumn,
+  addColumnWithPrompt,
+  deleteCardWithConfirm,
+  deleteColumnWithConfirm,
+  moveCardTo,
+  moveColumnTo,
+  patchCard,
+  refreshBoardsAndCalendar,
+  renameColumnWithPrompt,
+  saveCardEdits,
+  type CardEdits,
+} from './kanbanActions';
+export {
+  addCard,
+  addColumn,
+  deleteCard,
+  deleteColumn,
+  listColumnCards,
+  listColumns,
+  listDueCards,
+  listOverdueCards,
+  loadKanban,
+  moveCard,
+  moveColumn,
+  renameColumn,
+  setCardTags,
+  updateCard,
+} from './kanbanRepository';
+export { BoardPage, BoardsPage } from './pages';
+export type {
+  Board,
+  BoardKind,
+  CardOccurrence,
+  CardTaskEvent,
+  DueCard,
+  KanbanCard,
+  KanbanColumn,
+} from './records';

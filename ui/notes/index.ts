@@ -58,7 +58,7 @@ export {
 } from './notesStore';
 export { NotePage, NotesListPage, TrashPage } from './pages';
 export type { Backlink, Note, NoteSummary, Tag } from './records';
-export { deleteTagWithConfirm, renameTagWithPrompt } from './tagActions';
+export { deleteTagWithConfirm, reloadAfterTagDelete, renameTagWithPrompt } from './tagActions';
 export { TagChip, type TagChipSize, type TagChipVariant } from './TagChip';
 export { offeredFilterTags, passesTagFilter } from './tagFilter';
 export { TagFilterBar, type TagFilterBarProps } from './TagFilterBar';

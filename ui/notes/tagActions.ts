@@ -1,8 +1,21 @@
 import { confirmDialog, promptDialog } from '../shared';
-import { refreshBoards } from '../boards';
 import { refreshNotes } from './notesStore';
 import type { Tag } from './records';
 import { deleteTag, renameTag } from './tagRepository';
+
+/**
+ * Reloads of the lists of other features that show tags. Those features build on notes (they use its
+ * tag pieces), so notes cannot call them by name; each registers its reload here instead.
+ */
+const otherTagLists = new Set<() => Promise<void>>();
+
+/** Runs `reload` after every tag deletion, beside the notes reload; returns the way to stop. */
+export function reloadAfterTagDelete(reload: () => Promise<void>): () => void {
+  otherTagLists.add(reload);
+  return () => {
+    otherTagLists.delete(reload);
+  };
+}
 
 export async function renameTagWithPrompt(tag: Tag): Promise<void> {
   const name = await promptDialog({ title: 'Переименовать тег', initial: tag.name });
@@ -21,7 +34,6 @@ export async function deleteTagWithConfirm(tag: Tag): Promise<boolean> {
   });
   if (!confirmed) return false;
   await deleteTag(tag.id);
-  // Credentials are not reloaded: no store holds them yet, so no page shows their tags.
-  await Promise.all([refreshNotes(), refreshBoards()]);
+  await Promise.all([refreshNotes(), ...[...otherTagLists].map((reload) => reload())]);
   return true;
 }

@@ -5,6 +5,7 @@ import {
   useRouteError,
   type RouteObject,
 } from 'react-router';
+import { BoardPage, BoardsPage } from '../boards';
 import { NotePage, NotesListPage, TrashPage } from '../notes';
 import { AppFrame } from './frame';
 
@@ -33,8 +34,8 @@ export const APP_ROUTES: RouteObject[] = [
       { path: 'notes', element: <NotesListPage /> },
       { path: 'notes/:id', element: <NotePage /> },
       { path: 'calendar', element: EMPTY_PAGE },
-      { path: 'boards', element: EMPTY_PAGE },
-      { path: 'boards/:id', element: EMPTY_PAGE },
+      { path: 'boards', element: <BoardsPage /> },
+      { path: 'boards/:id', element: <BoardPage /> },
       { path: 'passwords', element: EMPTY_PAGE },
       { path: 'trash', element: <TrashPage /> },
     ],

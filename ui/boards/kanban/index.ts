@@ -1,0 +1,2 @@
+export { KanbanBoard } from './KanbanBoard';
+export { dueLabel, localDate, type DueLabel, type DueTone } from './dueLabel';
