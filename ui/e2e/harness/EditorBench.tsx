@@ -1,6 +1,6 @@
 import { useCallback, useRef, useState } from 'react';
 import { NoteEditor } from '../../notes';
-import { DialogHost } from '../../shell';
+import { DialogHost } from '../../shell/overlays';
 
 const params = new URLSearchParams(location.search);
 

@@ -2,7 +2,7 @@ import { StrictMode, useEffect, useState, type JSX } from 'react';
 import { createRoot } from 'react-dom/client';
 import '../../assets';
 import { DropdownMenu, type MenuAlign, type MenuItem, ModalBackdrop, promptDialog } from '../../shared';
-import { DialogHost } from '../../shell';
+import { DialogHost } from '../../shell/overlays';
 import { EditorBench } from './EditorBench';
 import { EditorTiming } from './EditorTiming';
 import './harness.css';
