@@ -1,4 +1,5 @@
 #include "core/assets.hpp"
+#include "core/automation_policy.hpp"
 #include "core/command_router.hpp"
 #include "core/host_commands.hpp"
 #include "core/sql_bridge.hpp"
@@ -16,6 +17,7 @@
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,32 @@ namespace {
 bool environmentFlag(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && std::string_view(value) == "1";
+}
+
+#ifdef NOCTAVO_NO_AUTOMATION
+constexpr bool kAutomationBuilt = false;
+#else
+constexpr bool kAutomationBuilt = true;
+#endif
+
+bool hasArgument(int argc, char** argv, std::string_view wanted) {
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == wanted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Only WebKitWebDriver passes --automation. Refused outright by a release build, and anywhere
+// the driver's channel would not be on this machine.
+noctavo::Result<void> checkAutomation() {
+    if (!kAutomationBuilt) {
+        return noctavo::fail("this build does not take --automation");
+    }
+    const char* server = std::getenv("WEBKIT_INSPECTOR_SERVER");
+    return noctavo::checkAutomationServerAddress(
+        server != nullptr ? std::optional<std::string_view>(server) : std::nullopt);
 }
 
 noctavo::Result<void> openUrl(const std::string& url) {
@@ -45,6 +73,14 @@ int main(int argc, char** argv) {
     noctavo::platform::tuneAllocatorForLargeReplies();
     gtk_init(&argc, &argv);
     g_set_application_name("Noctavo");
+
+    const bool automation = hasArgument(argc, argv, "--automation");
+    if (automation) {
+        if (auto allowed = checkAutomation(); !allowed) {
+            std::cerr << "noctavo: " << allowed.error().message << '\n';
+            return EXIT_FAILURE;
+        }
+    }
 
     // Without an application directory the window still opens; loading the database then
     // fails with an error and the interface shows it.
@@ -68,6 +104,7 @@ int main(int argc, char** argv) {
     }
     options.inspector = environmentFlag("NOCTAVO_INSPECTOR");
     options.consoleToStdout = environmentFlag("NOCTAVO_CONSOLE");
+    options.automation = automation;
 
     noctavo::app::MainWindow window(router, noctavo::AssetTable(noctavo::embeddedAssets()),
                                     &openUrl, options);

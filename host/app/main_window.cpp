@@ -57,9 +57,11 @@ MainWindow::MainWindow(const CommandRouter& router, AssetTable assets, UrlOpener
     channel_.install(contentManager.get());
     auto settings = makeSettings(options);
 
-    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
-                                              "user-content-manager", contentManager.get(),
-                                              "settings", settings.get(), nullptr));
+    // Whether WebKit lets a session drive the view is fixed when the view is built.
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(
+        WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager",
+        contentManager.get(), "settings", settings.get(), "is-controlled-by-automation",
+        static_cast<gboolean>(options.automation), nullptr));
     guard_.attach(view);
 
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -78,6 +80,18 @@ MainWindow::MainWindow(const CommandRouter& router, AssetTable assets, UrlOpener
                          gtk_main_quit();
                      }),
                      this);
+
+    if (options.automation) {
+        automation_.install(context_.get(), view);
+        // A session ends by closing its window, which ends the app as the user closing it would.
+        g_signal_connect(view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
+                             auto* window = static_cast<MainWindow*>(self)->window_;
+                             if (window != nullptr) {
+                                 gtk_widget_destroy(window);
+                             }
+                         }),
+                         this);
+    }
 
     const std::string start(kAppStartUri);
     webkit_web_view_load_uri(view, start.c_str());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "automation.hpp"
 #include "core/assets.hpp"
 #include "core/command_router.hpp"
 #include "gobject_ptr.hpp"
@@ -19,6 +20,8 @@ struct WindowOptions {
     std::optional<std::filesystem::path> webDataDirectory;
     bool inspector = false;
     bool consoleToStdout = false;
+    // Lend the view to a WebDriver session (started with --automation, by WebKitWebDriver).
+    bool automation = false;
 };
 
 // The one window: a GtkWindow holding the web view that shows noctavo://app/index.html.
@@ -39,6 +42,7 @@ class MainWindow {
     SchemeHandler scheme_;
     ReplyChannel channel_;
     NavigationGuard guard_;
+    AutomationBridge automation_;
 
     GObjectPtr<WebKitWebContext> context_;
     // Owned by GTK's list of toplevels; cleared when the window is destroyed.
