@@ -33,3 +33,4 @@ export {
   serializeRepeatRule,
   WEEKDAYS,
 } from './repeatRules';
+export { useOccurrences } from './useOccurrences';
