@@ -9,7 +9,7 @@ PACKAGES=(
     libgtk-3-dev libwebkit2gtk-4.1-dev
     libcurl4-openssl-dev libsodium-dev nlohmann-json3-dev libzstd-dev libcpp-httplib-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool imagemagick sqlite3 chromium fonts-dejavu-core
+    xvfb xauth xdotool imagemagick sqlite3 chromium fonts-dejavu-core webkit2gtk-driver
 )
 
 missing=()

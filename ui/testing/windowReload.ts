@@ -5,6 +5,7 @@ import path from 'node:path';
 import { createInterface } from 'node:readline';
 import type { Readable } from 'node:stream';
 import { fileURLToPath } from 'node:url';
+import { endGroup, startDisplay } from './virtualDisplay';
 
 const UI_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const APP = process.env.NOCTAVO_BIN ?? path.resolve(UI_DIR, '../build/bin/noctavo');
@@ -62,24 +63,6 @@ class ReloadReports {
   }
 }
 
-function exitOf(child: ChildProcess): Promise<void> {
-  return new Promise((done) => {
-    if (child.exitCode !== null || child.signalCode !== null) done();
-    else
-      child.once('exit', () => {
-        done();
-      });
-  });
-}
-
-/** Ends a process group started detached; resolves when its leader has gone. */
-async function endGroup(child: ChildProcess): Promise<void> {
-  if (child.pid !== undefined && child.exitCode === null && child.signalCode === null) {
-    process.kill(-child.pid, 'SIGTERM');
-  }
-  await exitOf(child);
-}
-
 /** A copy of `databaseFile` where the window looks for its database, and room for its other files. */
 function windowHome(databaseFile: string) {
   const scratch = mkdtempSync(path.join(tmpdir(), 'noctavo-window-'));
@@ -126,25 +109,6 @@ export async function timeFirstReloadsInWindow(databaseFile: string, rounds: num
   } finally {
     home.remove();
   }
-}
-
-/** Starts a virtual display of our own and resolves its name, such as ":3". */
-async function startDisplay(): Promise<{ server: ChildProcess; display: string }> {
-  // -displayfd: the server picks a free display and writes its number to that descriptor.
-  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1400x900x24', '-nolisten', 'tcp'], {
-    detached: true,
-    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
-  });
-  const output = server.stdio[3] as Readable;
-  const display = await new Promise<string>((resolve, reject) => {
-    createInterface({ input: output }).once('line', (line) => {
-      resolve(`:${line.trim()}`);
-    });
-    server.once('exit', () => {
-      reject(new Error('Xvfb exited before naming its display'));
-    });
-  });
-  return { server, display };
 }
 
 /*
