@@ -15,6 +15,7 @@ export { compareFolders, folderSubtree } from './folderTree';
 export { dailyNoteId, newId } from './ids';
 export { configureHostTransport, type HostTransportConfig } from './invokeHost';
 export { MIGRATIONS, runMigrations, type Migration } from './migrations';
+export { openUrl } from './openUrl';
 export { compareNames, normalizeKey } from './names';
 export {
   ORDER_EPSILON,
