@@ -5,6 +5,7 @@ import { DragImage, NotesDragContext, refreshNotes, useNotesStore } from '../../
 import { DialogHost, FolderPickerHost } from '../overlays';
 import { useUiState } from '../../shared';
 import { AppHeader } from './AppHeader';
+import { reportFirstFrame } from './firstFrame';
 import { useSearchShortcut } from '../../search';
 import { CompactSidebar, ExpandedSidebar } from './Sidebar';
 
@@ -17,6 +18,7 @@ export function AppFrame() {
   const sidebarExpanded = useUiState((state) => state.sidebarExpanded);
   useSearchShortcut();
   useEffect(() => {
+    reportFirstFrame();
     void refreshNotes();
   }, []);
 

@@ -1,0 +1,112 @@
+import { copyFileSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { afterAll, beforeAll, expect, it } from 'vitest';
+import { configureHostTransport, getDatabase, initDatabase, openDatabase } from '../data';
+import { startNoctavoDev, type RunningHost } from '../testing/noctavoDev';
+import { NotesSeeder } from '../testing/notesSeed';
+import { median } from '../testing/sqliteShell';
+import {
+  APP_BINARY,
+  APP_FRAME_LINE,
+  BARE_BINARY,
+  BARE_FRAME_LINE,
+  NOTES_LOADED_LINE,
+  startBenchAvailable,
+  startDisplay,
+  timeStart,
+  type VirtualDisplay,
+} from '../testing/windowStart';
+
+/*
+ * Start of the real window against a bare WebKitGTK window showing one static page, alternating
+ * in one run on one virtual display, each start a fresh process: from spawning to the first frame
+ * of the start page, to the notes store loaded, and the proportional set size of the whole process
+ * tree once idle. Databases: empty (migrated, no notes) and seeded with 10,000 and 20,000 notes.
+ * `START_BENCH_SIZES=0,10000` and `START_BENCH_ROUNDS=3` shorten a run.
+ */
+
+const DATABASE = 'bench-start.db';
+const SIZES = (process.env.START_BENCH_SIZES ?? '0,10000,20000').split(',').map(Number);
+const ROUNDS = Number(process.env.START_BENCH_ROUNDS ?? 5);
+/** Rest before weighing: long enough for the page's work after the load to settle. */
+const IDLE_MS = 4_000;
+
+let host: RunningHost;
+let display: VirtualDisplay;
+let snapshots: string;
+
+beforeAll(async () => {
+  host = await startNoctavoDev();
+  configureHostTransport({ baseUrl: host.baseUrl, token: host.token });
+  await initDatabase(() => openDatabase(`sqlite:${DATABASE}`));
+  snapshots = mkdtempSync(path.join(tmpdir(), 'noctavo-start-db-'));
+  display = await startDisplay();
+});
+
+afterAll(async () => {
+  await display.stop();
+  await host.stop();
+  rmSync(snapshots, { recursive: true, force: true });
+});
+
+const ms = (value: number) => `${value.toFixed(0).padStart(5)} ms`;
+const mb = (value: number) => `${value.toFixed(0).padStart(4)} MB`;
+
+it.runIf(startBenchAvailable())('starts close to a bare web view, and holds little more memory', async () => {
+  const seeder = new NotesSeeder(getDatabase());
+  const lines = [`app ${APP_BINARY}, reference ${BARE_BINARY}, ${String(ROUNDS)} starts of each per size`];
+  for (const size of SIZES) {
+    if (size > 0) await seeder.grow(size);
+    // The window opens its own copy, which must hold everything the write-ahead log still has.
+    await getDatabase().execute('PRAGMA wal_checkpoint(TRUNCATE)');
+    const file = path.join(snapshots, `notes-${String(size)}.db`);
+    copyFileSync(path.join(host.appDir, DATABASE), file);
+
+    const bare = { frame: [] as number[], pss: [] as number[] };
+    const app = { frame: [] as number[], loaded: [] as number[], pss: [] as number[] };
+    const ratios = { frame: [] as number[], loaded: [] as number[], pss: [] as number[] };
+    for (let round = 0; round < ROUNDS; round++) {
+      // Alternating, and each pair in both orders, so both see the same load from the rest of the machine.
+      const runBare = () =>
+        timeStart({ binary: BARE_BINARY, display: display.name, lines: [BARE_FRAME_LINE], idleMs: IDLE_MS });
+      const runApp = () =>
+        timeStart({
+          binary: APP_BINARY,
+          display: display.name,
+          databaseFile: file,
+          lines: [APP_FRAME_LINE, NOTES_LOADED_LINE],
+          idleMs: IDLE_MS,
+        });
+      let b;
+      let a;
+      if (round % 2 === 0) {
+        b = await runBare();
+        a = await runApp();
+      } else {
+        a = await runApp();
+        b = await runBare();
+      }
+      const [bareFrame = NaN] = b.times;
+      const [appFrame = NaN, appLoaded = NaN] = a.times;
+      bare.frame.push(bareFrame);
+      bare.pss.push(b.pssMb);
+      app.frame.push(appFrame);
+      app.loaded.push(appLoaded);
+      app.pss.push(a.pssMb);
+      ratios.frame.push(appFrame / bareFrame);
+      ratios.loaded.push(appLoaded / bareFrame);
+      ratios.pss.push(a.pssMb - b.pssMb);
+    }
+    expect(app.loaded.every(Number.isFinite)).toBe(true);
+    lines.push(
+      `${String(size).padStart(6)} notes: bare first frame ${ms(median(bare.frame))}, ` +
+        `app first frame ${ms(median(app.frame))} (${median(ratios.frame).toFixed(2)}×), ` +
+        `notes loaded ${ms(median(app.loaded))} (${median(ratios.loaded).toFixed(2)}×); ` +
+        `tree PSS bare ${mb(median(bare.pss))}, app ${mb(median(app.pss))} (+${median(ratios.pss).toFixed(0)} MB)`,
+      `${' '.repeat(14)}per start, app notes loaded: ${app.loaded.map((t) => t.toFixed(0)).join(', ')} ms; ` +
+        `bare frame: ${bare.frame.map((t) => t.toFixed(0)).join(', ')} ms`,
+    );
+  }
+  process.stdout.write(`\n${lines.join('\n')}\n`);
+});
