@@ -11,6 +11,9 @@ import {
 
 const UUID_V7 = /^[0-9a-f]{8}-[0-9a-f]{4}-7[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
 const MIGRATION_STATEMENTS = new Set(MIGRATIONS.flatMap((m) => m.statements));
+const ALL_VERSIONS = MIGRATIONS.map((m) => m.version);
+/** A version a newer build recorded, which this one does not know. */
+const UNKNOWN_VERSION = 999;
 
 /** Records every statement run through the handle; can fail one statement as a crash would. */
 function recording(db: Database, failOn?: string) {
@@ -79,7 +82,7 @@ describe('start-up migrations', () => {
       MIGRATIONS.flatMap((m) => m.statements),
     );
     const versions = await appliedVersions(raw);
-    expect(versions.map((v) => v.version)).toEqual([1, 2, 3]);
+    expect(versions.map((v) => v.version)).toEqual(ALL_VERSIONS);
     for (const { applied_at } of versions) {
       expect(applied_at).toBeGreaterThanOrEqual(before);
       expect(applied_at).toBeLessThanOrEqual(Date.now());
@@ -116,12 +119,11 @@ describe('start-up migrations', () => {
     const run = recording(db);
     await initDatabase(() => Promise.resolve(run.handle));
 
-    expect(run.executed.filter((q) => MIGRATION_STATEMENTS.has(q))).toEqual([
-      ...(MIGRATIONS[1]?.statements ?? []),
-      ...(MIGRATIONS[2]?.statements ?? []),
-    ]);
+    expect(run.executed.filter((q) => MIGRATION_STATEMENTS.has(q))).toEqual(
+      MIGRATIONS.slice(1).flatMap((m) => m.statements),
+    );
     const versions = await appliedVersions(db);
-    expect(versions.map((v) => v.version)).toEqual([1, 2, 3]);
+    expect(versions.map((v) => v.version)).toEqual(ALL_VERSIONS);
     expect(versions[0]?.applied_at).toBe(111);
     expect(await db.select('SELECT id, title FROM notes')).toEqual([{ id: 'n1', title: 'Старая заметка' }]);
     await expectFullSchema(db);
@@ -129,15 +131,13 @@ describe('start-up migrations', () => {
 
   it('runs a lower version missing from the record even when higher ones are recorded, and ignores unknown ones', async () => {
     const db = await openDatabase('sqlite:migrations-gaps.db');
-    await recordOnly(db, [2, 4]);
+    await recordOnly(db, [2, UNKNOWN_VERSION]);
 
     await initDatabase(() => Promise.resolve(db));
 
     expect((await appliedVersions(db)).map((v) => [v.version, v.applied_at === 111])).toEqual([
-      [1, false],
-      [2, true],
-      [3, false],
-      [4, true],
+      ...ALL_VERSIONS.map((version) => [version, version === 2]),
+      [UNKNOWN_VERSION, true],
     ]);
     const vaultTables = await db.select("SELECT name FROM sqlite_master WHERE name = 'vault'");
     expect(vaultTables, 'version 2 was recorded, so its statements did not run').toEqual([]);
@@ -157,7 +157,7 @@ describe('start-up migrations', () => {
 
     await initDatabase(() => Promise.resolve(db));
 
-    expect((await appliedVersions(db)).map((v) => v.version)).toEqual([1, 2, 3]);
+    expect((await appliedVersions(db)).map((v) => v.version)).toEqual(ALL_VERSIONS);
     await expectFullSchema(db);
   });
 });

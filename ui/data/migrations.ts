@@ -92,6 +92,16 @@ END`,
       'CREATE INDEX IF NOT EXISTS idx_kanban_card_tags_updated ON kanban_card_tags(updated_at)',
     ],
   },
+  {
+    version: 4,
+    name: 'notes list index',
+    statements: [
+      // Every column the notes lists read, bodies left out: their reload scans this index alone
+      // instead of every page of the notes table, which at 20,000 notes is a tenth of the reading
+      // and of the mapped file pages the process keeps resident.
+      'CREATE INDEX IF NOT EXISTS idx_notes_list ON notes(deleted_at, trashed_at, id, folder_id, title, is_pinned, daily_date, created_at, updated_at)',
+    ],
+  },
 ];
 
 /** Brings the schema up to date; a version runs when it is not recorded, whatever else is. */

@@ -73,6 +73,7 @@ export const SCHEMA_INDEXES: readonly string[] = [
   'idx_notes_folder',
   'idx_notes_updated',
   'idx_notes_daily',
+  'idx_notes_list',
   'idx_tags_name',
   'idx_tags_updated',
   'idx_note_tags_tag',
