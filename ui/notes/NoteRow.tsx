@@ -5,6 +5,7 @@ import { useNoteDragSource } from './dragAndDrop';
 import { markdownToPlainText } from './markdownToPlainText';
 import { setNotePinned, trashNoteWithConfirm } from './noteActions';
 import { displayTitle, keepToButton, useNoteRowLink } from './noteRowLink';
+import { useNoteExcerpt } from './notesStore';
 import type { NoteSummary, Tag } from './records';
 import { TagChip } from './TagChip';
 
@@ -24,7 +25,8 @@ export const NoteRow = memo(function NoteRow({ note, tagsById, folderName, time 
   const link = useNoteRowLink(note.id, title);
   const { attach: attachDragSource, handlers: dragHandlers, isDragging } = useNoteDragSource(note);
   const tags = note.tagIds.flatMap((id) => tagsById.get(id) ?? []);
-  const excerpt = markdownToPlainText(note.excerpt);
+  const stored = useNoteExcerpt(note.id, note.updatedAt);
+  const excerpt = stored === undefined ? undefined : markdownToPlainText(stored);
 
   return (
     <div
@@ -48,7 +50,10 @@ export const NoteRow = memo(function NoteRow({ note, tagsById, folderName, time 
             <span className="note-row-more-tags">+{tags.length - ROW_TAG_LIMIT}</span>
           ) : null}
         </div>
-        <div className="note-row-excerpt">{excerpt === '' ? 'Пустая заметка' : excerpt}</div>
+        {/* Until the excerpt arrives the line stays blank, neither text nor "Пустая заметка". */}
+        <div className="note-row-excerpt">
+          {excerpt === undefined ? '\u00a0' : excerpt === '' ? 'Пустая заметка' : excerpt}
+        </div>
       </div>
       {folderName !== null ? (
         <span className="note-row-folder">

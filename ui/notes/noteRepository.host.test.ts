@@ -8,6 +8,7 @@ import {
   findNoteIdByTitle,
   getNote,
   listBacklinks,
+  listNoteExcerpts,
   listNotes,
   listTrashedNotes,
   setNoteTags,
@@ -52,7 +53,7 @@ async function linkTargets(id: string) {
 }
 
 describe('note lists', () => {
-  it('carry the first 400 characters and the live tag ids, trashed notes newest first', async () => {
+  it('carry the live tag ids and no body, trashed notes newest first', async () => {
     const long = await note('Длинная', 'ж'.repeat(EXCERPT_LENGTH) + 'хвост');
     await setNoteTags(long, ['t1', 't2', 't3']);
     await setNoteTags(long, ['t1', 't3']);
@@ -72,7 +73,6 @@ describe('note lists', () => {
       id: long,
       folderId: null,
       title: 'Длинная',
-      excerpt: 'ж'.repeat(EXCERPT_LENGTH),
       isPinned: true,
       dailyDate: null,
       tagIds: ['t1', 't3'],
@@ -84,6 +84,30 @@ describe('note lists', () => {
       [second, NOW + 2, []],
       [first, NOW + 1, []],
     ]);
+  });
+});
+
+describe('listNoteExcerpts', () => {
+  it('gives the first 400 characters with the time they belong to, in any number of statements', async () => {
+    const long = await note('Длинная', 'ж'.repeat(EXCERPT_LENGTH) + 'хвост', NOW - 5);
+    const empty = await note('Пустая', '', NOW - 3);
+    const trashed = await note('В корзине', '**жирный** текст', NOW - 2);
+    vi.setSystemTime(NOW);
+    await trashNote(trashed);
+    // More ids than one statement binds, the real ones on both sides of the boundary.
+    const ids = Array.from({ length: 700 }, (_, i) => `нет-${String(i)}`);
+    ids[0] = long;
+    ids[499] = empty;
+    ids[650] = trashed;
+
+    const excerpts = await listNoteExcerpts(ids);
+
+    expect(excerpts.toSorted((a, b) => a.updatedAt - b.updatedAt)).toEqual([
+      { id: long, updatedAt: NOW - 5, excerpt: 'ж'.repeat(EXCERPT_LENGTH) },
+      { id: empty, updatedAt: NOW - 3, excerpt: '' },
+      { id: trashed, updatedAt: NOW, excerpt: '**жирный** текст' },
+    ]);
+    expect(await listNoteExcerpts([])).toEqual([]);
   });
 });
 

@@ -7,21 +7,25 @@ import {
   normalizeKey,
   NOTE_FIELD_COLUMNS,
   nowMs,
+  placeholders,
   setEntityTags,
   updateFields,
   type NotePatch,
 } from '../data';
+import type { ExcerptRow } from './noteExcerpts';
 import { rebuildNoteLinks } from './noteLinks';
 import type { Note, NoteSummary } from './records';
 
-/** How much of the body a list row carries. */
+/** How much of the body a list row shows, at most. */
 export const EXCERPT_LENGTH = 400;
+
+/** Ids bound in one excerpt statement: a screen asks for a few dozen, a tall window for a few hundred. */
+const EXCERPT_IDS_PER_QUERY = 500;
 
 interface NoteSummaryRow {
   id: string;
   folder_id: string | null;
   title: string;
-  excerpt: string;
   is_pinned: number;
   daily_date: string | null;
   tag_ids: string | null;
@@ -43,9 +47,9 @@ interface NoteRow {
   deleted_at: number | null;
 }
 
-// Lists never carry whole bodies; the tags come in the same statement rather than one query per note.
-const SUMMARY_QUERY = `SELECT n.id, n.folder_id, n.title, substr(n.content, 1, ${EXCERPT_LENGTH}) AS excerpt,
-  n.is_pinned, n.daily_date,
+// Lists carry no bodies at all (rows load their excerpts, see noteExcerpts.ts); the tags come in the
+// same statement rather than one query per note.
+const SUMMARY_QUERY = `SELECT n.id, n.folder_id, n.title, n.is_pinned, n.daily_date,
   (SELECT group_concat(t.tag_id) FROM note_tags t WHERE t.note_id = n.id AND t.deleted_at IS NULL) AS tag_ids,
   n.created_at, n.updated_at, n.trashed_at
 FROM notes n`;
@@ -64,6 +68,24 @@ export async function listTrashedNotes(): Promise<NoteSummary[]> {
     `${SUMMARY_QUERY} WHERE n.deleted_at IS NULL AND n.trashed_at IS NOT NULL ORDER BY n.trashed_at DESC`,
   );
   return mapRows(rows);
+}
+
+/**
+ * The first `EXCERPT_LENGTH` characters of each note's body, with the `updatedAt` they belong to.
+ * Notes deleted for ever meanwhile come back with their empty body; unknown ids are left out.
+ */
+export async function listNoteExcerpts(ids: readonly string[]): Promise<ExcerptRow[]> {
+  const excerpts: ExcerptRow[] = [];
+  for (let start = 0; start < ids.length; start += EXCERPT_IDS_PER_QUERY) {
+    const chunk = ids.slice(start, start + EXCERPT_IDS_PER_QUERY);
+    const rows = await getDatabase().select<{ id: string; updated_at: number; excerpt: string }>(
+      `SELECT id, updated_at, substr(content, 1, ${EXCERPT_LENGTH}) AS excerpt FROM notes
+       WHERE id IN (${placeholders(chunk.length, 1)})`,
+      chunk,
+    );
+    excerpts.push(...mapRows(rows));
+  }
+  return excerpts;
 }
 
 /** The note, trashed or not; nothing for a note deleted for ever. */

@@ -99,6 +99,22 @@ describe('notes store', () => {
     ]);
   });
 
+  it('publishes the excerpts of rows on screen together with the lists, after all five loads', async () => {
+    const { loaders, finish } = pendingLoaders();
+    const excerpts = deferred<() => void>();
+    const events: string[] = [];
+    const store = createNotesStore({ ...loaders, reloadExcerpts: () => excerpts.promise });
+    store.subscribe(() => events.push('lists'));
+
+    const refresh = store.getState().refresh();
+    await finish(0, 'a');
+    expect(events).toEqual([]);
+    excerpts.resolve(() => events.push('excerpts'));
+    await refresh;
+
+    expect(events).toEqual(['excerpts', 'lists']);
+  });
+
   it('rejects with the loader error and keeps what it showed before', async () => {
     const { loaders, calls, finish } = pendingLoaders();
     const store = createNotesStore(loaders);

@@ -1,7 +1,8 @@
 import { create } from 'zustand';
 import type { Folder } from '../data';
 import { listFolders } from './folderRepository';
-import { listNotes, listTrashedNotes } from './noteRepository';
+import { NoteExcerpts, useExcerptOf } from './noteExcerpts';
+import { listNoteExcerpts, listNotes, listTrashedNotes } from './noteRepository';
 import type { NoteSummary, Tag } from './records';
 import { listTags } from './tagRepository';
 
@@ -23,6 +24,8 @@ export interface NotesLoaders {
   listTrashedNotes: () => Promise<NoteSummary[]>;
   listFolders: () => Promise<Folder[]>;
   listTags: () => Promise<Tag[]>;
+  /** Loads the excerpts of the rows on screen; the function it resolves with publishes them. */
+  reloadExcerpts?: () => Promise<() => void>;
 }
 
 /** The user-timing entry of one notes store reload, from its queries to the store update. */
@@ -37,13 +40,16 @@ export function createNotesStore(loaders: NotesLoaders) {
     tags: [],
     refresh: async () => {
       const start = performance.now();
-      const [notes, trashed, folders, tags] = await Promise.all([
+      const [notes, trashed, folders, tags, publishExcerpts] = await Promise.all([
         loaders.listNotes(),
         loaders.listTrashedNotes(),
         loaders.listFolders(),
         loaders.listTags(),
+        loaders.reloadExcerpts?.(),
       ]);
-      // One update for all four, so no subscriber ever sees folders of one load beside notes of another.
+      // One update for all four, so no subscriber ever sees folders of one load beside notes of another;
+      // the excerpts of rows on screen go in the same render.
+      publishExcerpts?.();
       set({ notes, trashed, folders, tags, loaded: true });
       // Reload cost shows in the inspector's timeline, and is what the notes benchmark reads.
       performance.clearMeasures(NOTES_RELOAD_MEASURE);
@@ -55,7 +61,21 @@ export function createNotesStore(loaders: NotesLoaders) {
   }));
 }
 
-export const useNotesStore = createNotesStore({ listNotes, listTrashedNotes, listFolders, listTags });
+/** Excerpts of the notes on screen, shared by every list that shows them. */
+export const noteExcerpts = new NoteExcerpts(listNoteExcerpts);
+
+export const useNotesStore = createNotesStore({
+  listNotes,
+  listTrashedNotes,
+  listFolders,
+  listTags,
+  reloadExcerpts: () => noteExcerpts.reloadWatched(),
+});
+
+/** The stored excerpt a row of this note shows; undefined until it first arrives. */
+export function useNoteExcerpt(id: string, updatedAt: number): string | undefined {
+  return useExcerptOf(noteExcerpts, id, updatedAt);
+}
 
 export function refreshNotes(): Promise<void> {
   return useNotesStore.getState().refresh();

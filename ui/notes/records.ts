@@ -1,9 +1,11 @@
-/** The record every list of notes shows; `excerpt` is the start of the content, not all of it. */
+/**
+ * The record every list of notes holds. It carries no part of the body: a row loads the excerpt it
+ * shows by itself (noteExcerpts.ts).
+ */
 export interface NoteSummary {
   id: string;
   folderId: string | null;
   title: string;
-  excerpt: string;
   isPinned: boolean;
   dailyDate: string | null;
   tagIds: string[];

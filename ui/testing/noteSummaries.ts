@@ -6,7 +6,6 @@ export function noteSummary(id: string, fields: Partial<NoteSummary> = {}): Note
     id,
     folderId: null,
     title: id,
-    excerpt: '',
     isPinned: false,
     dailyDate: null,
     tagIds: [],

@@ -1,6 +1,6 @@
 import { ArchiveRestore, NotebookText, Trash, Trash2 } from 'lucide-react';
 import { EmptyState, formatTimeAgo, IconButton } from '../../shared';
-import { useNotesStore } from '../notesStore';
+import { useNoteExcerpt, useNotesStore } from '../notesStore';
 import { markdownToPlainText } from '../markdownToPlainText';
 import { deleteNoteForeverWithConfirm, emptyTrashWithConfirm, restoreFromTrash } from '../noteActions';
 import { displayTitle, keepToButton, useNoteRowLink } from '../noteRowLink';
@@ -10,7 +10,7 @@ import '../notesList.css';
 function TrashRow({ note }: { note: NoteSummary }) {
   const title = displayTitle(note.title);
   const link = useNoteRowLink(note.id, title);
-  const excerpt = markdownToPlainText(note.excerpt);
+  const excerpt = markdownToPlainText(useNoteExcerpt(note.id, note.updatedAt) ?? '');
   const removed = `Удалена ${formatTimeAgo(note.trashedAt ?? note.updatedAt)}`;
 
   return (
