@@ -21,7 +21,6 @@ export {
 export { DragImage, NotesDragContext, useRootDropTarget } from './dragAndDrop';
 export { FolderTree } from './FolderTree';
 export { markdownToPlainText } from './markdownToPlainText';
-export { NoteCalendarPanelContext, type NoteCalendarPanelProps } from './noteCalendarSlot';
 export {
   deleteNoteForeverWithConfirm,
   emptyTrashWithConfirm,
