@@ -7,6 +7,7 @@ import {
 } from 'react-router';
 import { BoardPage, BoardsPage } from '../boards';
 import { NotePage, NotesListPage, TrashPage } from '../notes';
+import { PasswordsPage } from '../vault';
 import { AppFrame } from './frame';
 
 /**
@@ -36,7 +37,7 @@ export const APP_ROUTES: RouteObject[] = [
       { path: 'calendar', element: EMPTY_PAGE },
       { path: 'boards', element: <BoardsPage /> },
       { path: 'boards/:id', element: <BoardPage /> },
-      { path: 'passwords', element: EMPTY_PAGE },
+      { path: 'passwords', element: <PasswordsPage /> },
       { path: 'trash', element: <TrashPage /> },
     ],
   },

@@ -25,3 +25,4 @@ export {
   unlockVault,
 } from './vaultActions';
 export { useVaultStore, type VaultState, type VaultStatus } from './vaultStore';
+export { PasswordsPage } from './pages';
