@@ -169,7 +169,8 @@ test.describe('note page', () => {
 
     await expect(titleField(page)).toHaveValue('Итоги года');
     const [first, created] = await storedNotes(db);
-    expect(first).toMatchObject({ id: 'n-first', content: 'см. [[Итоги года]] ' });
+    // The space typed last is not stored: a reader would drop it at the end of the paragraph.
+    expect(first).toMatchObject({ id: 'n-first', content: 'см. [[Итоги года]]' });
     expect(created).toMatchObject({ folder_id: null, title: 'Итоги года', content: '' });
     await expect(page).toHaveURL(new RegExp(`#/notes/${created?.id ?? '-'}$`));
     await expect(folderButton(page)).toHaveText('Без папки');

@@ -74,7 +74,7 @@ test.describe('note editor in a browser', () => {
     const page = await openView('editor');
     await typeInto(page, '[ ] milk');
     await content(page).getByRole('checkbox').check();
-    expect(await saved(page)).toBe('- [x] milk\n\n');
+    expect(await saved(page)).toBe('- [x] milk');
 
     const again = await openView('editor', { markdown: '- [x] milk' });
     await expect(content(again).getByRole('checkbox')).toBeChecked();
@@ -104,8 +104,8 @@ test.describe('note editor in a browser', () => {
     await page.keyboard.type('strong');
     await page.getByRole('button', { name: 'Заголовок 2' }).click();
     await expect(page.getByRole('button', { name: 'Заголовок 2' })).toHaveAttribute('aria-pressed', 'true');
-    // The document always ends with a paragraph, written as nothing after the blank line.
-    expect(await saved(page)).toBe('## plain **strong**\n\n');
+    // The document always ends with a paragraph; after a heading the reader adds it back by itself.
+    expect(await saved(page)).toBe('## plain **strong**');
   });
 
   test('wiki links answer clicks in both modes; read-only has no toolbar, placeholder or ticking', async ({

@@ -77,7 +77,10 @@ export class DocumentBuilder {
   text(text: string): void {
     if (text === '') return;
     const frame = this.inlineFrame();
-    const marks = frame.type.spec.code ? Mark.none : this.marks;
+    const code = frame.type.spec.code === true;
+    const marks = code ? Mark.none : this.marks;
+    // Outside a code block a line break is only a space, as a soft break reads.
+    if (!code) text = text.replace(/\n/g, ' ');
     const last = frame.content.at(-1);
     if (last?.isText && Mark.sameSet(last.marks, marks)) {
       frame.content[frame.content.length - 1] = this.schema.text((last.text ?? '') + text, marks);

@@ -17,10 +17,14 @@ const EMPHASIS: Record<string, Emphasis> = {
 
 const MARK_RANK = ['link', 'bold', 'italic', 'strike', 'underline'];
 
+type TextLeaf = { kind: 'text'; text: string; marks: readonly Mark[]; code: boolean };
 type Leaf =
-  | { kind: 'text'; text: string; marks: readonly Mark[]; code: boolean }
-  | { kind: 'break'; marks: readonly Mark[] }
+  | TextLeaf
+  | { kind: 'break'; marks: readonly Mark[]; html: boolean }
   | { kind: 'wiki'; title: string; marks: readonly Mark[] };
+
+/** Where a line that follows a hard break would start a block of its own instead. */
+const BLOCK_START = /^(?:#{1,6}(?:[ \t]|$)|[-+=]|\d{1,9}[.)](?:[ \t]|$))/;
 
 interface Delimiter {
   pair: number;
@@ -41,6 +45,10 @@ function escapeText(text: string): string {
   return text
     .replace(/[&<>]/g, (c) => (c === '&' ? '&amp;' : c === '<' ? '&lt;' : '&gt;'))
     .replace(/[\\`*_[\]~]/g, '\\$&');
+}
+
+function escapeDestination(href: string): string {
+  return href.replace(/\\/g, '\\\\');
 }
 
 function codeSpan(text: string): string {
@@ -68,7 +76,7 @@ function hasBalancedParentheses(text: string): boolean {
 }
 
 function linkTail(mark: Mark): string {
-  const href = String(mark.attrs.href ?? '');
+  const href = escapeDestination(String(mark.attrs.href ?? ''));
   const destination =
     /[\s<>]/.test(href) || !hasBalancedParentheses(href)
       ? `<${href.replace(/</g, '%3C').replace(/>/g, '%3E')}>`
@@ -82,13 +90,14 @@ function collectLeaves(node: Node): Leaf[] {
   const leaves: Leaf[] = [];
   node.forEach((child) => {
     if (child.isText) {
-      const text = child.text ?? '';
+      // A line break inside text reads back as a space, so it is written as one.
+      const text = (child.text ?? '').replace(/\r\n?|\n/g, ' ');
       const code = child.marks.some((mark) => mark.type.spec.code === true);
       const emphasised = !code && child.marks.some((mark) => mark.type.name in EMPHASIS);
       const parts = emphasised ? splitOuterWhiteSpace(text) : [text];
       for (const part of parts) leaves.push({ kind: 'text', text: part, marks: child.marks, code });
     } else if (child.type.name === 'hardBreak') {
-      leaves.push({ kind: 'break', marks: [] });
+      leaves.push({ kind: 'break', marks: [], html: false });
     } else if (child.type.name === 'wikiLink') {
       leaves.push({ kind: 'wiki', title: String(child.attrs.title), marks: child.marks });
     }
@@ -139,8 +148,81 @@ function runLength(leaves: Leaf[], from: number, mark: Mark): number {
   return to - from;
 }
 
+/** Text a reader may drop at the edge of a line: no code, and not inside a link's brackets. */
+function isLoose(leaf: Leaf | undefined): leaf is TextLeaf {
+  return leaf?.kind === 'text' && !leaf.code && !leaf.marks.some((mark) => mark.type.name === 'link');
+}
+
+function stripForward(leaves: Leaf[], index: number, pattern: RegExp): void {
+  for (let leaf = leaves[index]; isLoose(leaf); leaf = leaves[index]) {
+    const text = leaf.text.replace(pattern, '');
+    if (text !== '') {
+      leaves[index] = { ...leaf, text };
+      return;
+    }
+    leaves.splice(index, 1);
+  }
+}
+
+/** Returns how many leaves before `index` were dropped. */
+function stripBackward(leaves: Leaf[], index: number, pattern: RegExp): number {
+  let dropped = 0;
+  for (let i = index, leaf = leaves[i]; isLoose(leaf); leaf = leaves[--i]) {
+    const text = leaf.text.replace(pattern, '');
+    if (text !== '') {
+      leaves[i] = { ...leaf, text };
+      break;
+    }
+    leaves.splice(i, 1);
+    dropped++;
+  }
+  return dropped;
+}
+
+/**
+ * Whether the line before the break at `index` holds something a reader keeps. A first line of
+ * nothing but "<br>" does not: it would open a block of HTML that swallows the lines after it.
+ */
+function lineHasContent(leaves: Leaf[], index: number): boolean {
+  let breaks = false;
+  for (let i = index - 1; i >= 0; i--) {
+    const leaf = leaves[i] as Leaf;
+    if (leaf.kind === 'break') {
+      if (!leaf.html) return breaks;
+      breaks = true;
+    } else if (!isLoose(leaf) || /[^ ]/.test(leaf.text)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+/**
+ * Drops the whitespace a reader trims at the edges of lines, so what is written reads back as
+ * written, and chooses for each hard break between two spaces and a line break, and "<br>" where
+ * that form would be lost: at either end of the block, on a line of its own, before a line that
+ * would start a block, or anywhere in a heading.
+ */
+function fitLines(leaves: Leaf[], lineBreaks: boolean): void {
+  stripForward(leaves, 0, /^\s+/);
+  stripBackward(leaves, leaves.length - 1, /\s+$/);
+  for (let i = 0; i < leaves.length; i++) {
+    const leaf = leaves[i] as Leaf;
+    if (leaf.kind !== 'break') continue;
+    if (!lineBreaks || i === leaves.length - 1 || !lineHasContent(leaves, i)) {
+      leaves[i] = { ...leaf, html: true };
+      continue;
+    }
+    i -= stripBackward(leaves, i - 1, / +$/);
+    stripForward(leaves, i + 1, /^[ \t]+/);
+    const after = leaves[i + 1];
+    const html = after === undefined || (isLoose(after) && BLOCK_START.test(after.text));
+    leaves[i] = { ...leaf, html };
+  }
+}
+
 function leafText(leaf: Leaf): Piece {
-  if (leaf.kind === 'break') return '  \n';
+  if (leaf.kind === 'break') return leaf.html ? '<br>' : '  \n';
   if (leaf.kind === 'wiki') return { bracket: `[[${leaf.title}]]` };
   return leaf.code ? codeSpan(leaf.text) : escapeText(leaf.text);
 }
@@ -278,10 +360,11 @@ function unreadablePairs({ text, delimiters }: Rendering): Set<number> {
   return bad;
 }
 
-/** Writes a block's inline content. */
+/** Writes a block's inline content; in a heading every hard break is written as "<br>". */
 export function writeInline(node: Node): string {
   const leaves = collectLeaves(node);
   moveWhiteSpaceOut(leaves);
+  fitLines(leaves, node.type.name !== 'heading');
   const pairs: string[] = [];
   const pieces = layOut(leaves, pairs);
   const asHtml = pairs.map(() => false);

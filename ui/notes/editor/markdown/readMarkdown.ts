@@ -36,6 +36,77 @@ const MARK_TAGS: Record<string, string> = {
 
 const HEADING_TAG = /^h([1-6])$/;
 
+const LEAF_BLOCKS = new Set(['paragraph_open', 'heading_open', 'fence', 'code_block', 'hr', 'html_block']);
+const BLOCK_STARTS = new Set([...LEAF_BLOCKS, 'blockquote_open', 'bullet_list_open', 'ordered_list_open']);
+const BLOCK_ENDS = new Set([
+  'paragraph_close',
+  'heading_close',
+  'blockquote_close',
+  'bullet_list_close',
+  'ordered_list_close',
+]);
+
+/** The blocks of one container, as far as they have been read. */
+interface Siblings {
+  /** The container's first line. */
+  start: number;
+  /** The line after the last block read so far, null before the first. */
+  end: number | null;
+  /** Blank lines before the first block count: not so in an item, whose marker line may be bare. */
+  leading: boolean;
+  /** The token that ended the last block. */
+  lastType: string | null;
+}
+
+function lineCount(markdown: string): number {
+  const text = markdown.replace(/\r\n?/g, '\n');
+  return text.split('\n').length - (text.endsWith('\n') ? 1 : 0);
+}
+
+/**
+ * The writer leaves an empty paragraph as nothing between the blank lines around it, so a run of
+ * blank lines longer than one separator stands for one: three or more between two blocks, two or
+ * more before the first block of the document or of a quote, and a blank line after a document
+ * that ends in a paragraph.
+ */
+class BlankLines {
+  private reach = 0;
+  private readonly levels: Siblings[] = [{ start: 0, end: null, leading: true, lastType: null }];
+
+  /** Notes a token; returns whether an empty paragraph belongs before it. */
+  see(token: Token): boolean {
+    const map = token.map;
+    let empty = false;
+    const siblings = this.levels[token.level];
+    if (map && siblings && BLOCK_STARTS.has(token.type)) {
+      empty =
+        siblings.end === null ? siblings.leading && map[0] - siblings.start >= 2 : map[0] - siblings.end >= 3;
+    }
+    if (map) this.reach = Math.max(this.reach, LEAF_BLOCKS.has(token.type) ? map[1] : map[0] + 1);
+    if (map && (token.type === 'blockquote_open' || token.type === 'list_item_open')) {
+      this.levels[token.level + 1] = {
+        start: map[0],
+        end: null,
+        leading: token.type === 'blockquote_open',
+        lastType: null,
+      };
+    }
+    if (siblings && (BLOCK_ENDS.has(token.type) || (LEAF_BLOCKS.has(token.type) && token.nesting === 0))) {
+      siblings.end = this.reach;
+      siblings.lastType = token.type;
+    }
+    return empty;
+  }
+
+  /** Whether the text goes on in blank lines after a document that ends in a paragraph. */
+  trailing(markdown: string): boolean {
+    const document = this.levels[0] as Siblings;
+    // A lone "<br>" line is a paragraph too, read from a block of HTML.
+    const paragraph = document.lastType === 'paragraph_close' || document.lastType === 'html_block';
+    return paragraph && lineCount(markdown) > (document.end ?? 0);
+  }
+}
+
 function nodeType(schema: Schema, name: string): NodeType {
   const type = schema.nodes[name];
   if (!type) throw new Error(`the schema has no ${name}`);
@@ -81,6 +152,7 @@ function findClosingTag(children: Token[], from: number, name: string): number {
 class MarkdownReader {
   private readonly builder: DocumentBuilder;
   private readonly schema: Schema;
+  private readonly blankLines = new BlankLines();
 
   constructor(schema: Schema) {
     this.schema = schema;
@@ -90,6 +162,7 @@ class MarkdownReader {
   read(markdown: string): Node {
     const tokens = tokenizeMarkdown(markdown);
     for (let i = 0; i < tokens.length; i++) i = this.block(tokens, i);
+    if (this.blankLines.trailing(markdown)) this.emptyParagraph();
     return this.builder.finish();
   }
 
@@ -97,11 +170,21 @@ class MarkdownReader {
     return nodeType(this.schema, name);
   }
 
+  private emptyParagraph(): void {
+    this.builder.add(this.node('paragraph').create());
+  }
+
+  /** Keeps count of blank lines, adding the empty paragraph they stand for. */
+  private see(token: Token): void {
+    if (this.blankLines.see(token)) this.emptyParagraph();
+  }
+
   /** Handles one block token; returns the index of the last token it used. */
   private block(tokens: Token[], index: number): number {
     const token = tokens[index];
     const builder = this.builder;
     if (!token) return index;
+    this.see(token);
     switch (token.type) {
       case 'paragraph_open':
         builder.open(this.node('paragraph'));
@@ -157,11 +240,17 @@ class MarkdownReader {
     let i = index + 1;
     for (; i < tokens.length; i++) {
       const token = tokens[i];
-      if (!token || token.type === closeType) break;
+      if (!token) break;
+      if (token.type === closeType) {
+        this.see(token);
+        break;
+      }
       if (token.type === 'list_item_open') {
+        this.see(token);
         const task = token.meta as TaskItemMeta | null;
         this.builder.open(this.node(task ? 'taskItem' : 'listItem'), task ? { checked: task.checked } : null);
       } else if (token.type === 'list_item_close') {
+        this.see(token);
         this.builder.close();
       } else {
         i = this.block(tokens, i);
@@ -296,16 +385,19 @@ class MarkdownReader {
   private htmlBlock(html: string): void {
     const attempt = new MarkdownReader(this.schema);
     try {
-      attempt.htmlPieces(html);
+      attempt.htmlPieces(html.replace(/\n$/, ''));
       const doc = attempt.builder.finish();
       doc.forEach((node, _offset, index) => {
         // The reader appends a closing paragraph to every document; only the real content moves.
         if (index < doc.childCount - 1 || node.content.size > 0) this.builder.add(node);
       });
     } catch {
-      for (const line of html.replace(/\n$/, '').split('\n')) {
+      // One paragraph per line, as the writer would leave it: indentation would read back as
+      // code, and blank lines only separate.
+      for (const line of html.split('\n')) {
+        if (line.trim() === '') continue;
         this.builder.open(this.node('paragraph'));
-        this.builder.text(line);
+        this.builder.text(line.trim());
         this.builder.close();
       }
     }

@@ -59,6 +59,7 @@ const ADDRESSES = [
   'http://x.org/(a)',
   'https://x.org/a b',
   'mailto:a@b.c',
+  'https://x.org/a\\*b\\',
 ];
 
 function word(random: Random, alphabet: readonly string[]): string {
@@ -68,12 +69,12 @@ function word(random: Random, alphabet: readonly string[]): string {
   return length > 0 ? text + random.pick(LETTERS) : text;
 }
 
-function inline(random: Random, withBreaks: boolean): Json[] {
+function inline(random: Random): Json[] {
   const content: Json[] = [];
   const segments = 1 + random.int(5);
   for (let i = 0; i < segments; i++) {
     if (i > 0) {
-      if (withBreaks && random.chance(0.1)) content.push({ type: 'hardBreak' });
+      if (random.chance(0.1)) content.push({ type: 'hardBreak' });
       else if (random.chance(0.6)) content.push({ type: 'text', text: ' ' });
     }
     const emphasis = EMPHASIS.filter(() => random.chance(0.25)).map((type) => ({ type }));
@@ -103,64 +104,107 @@ function inline(random: Random, withBreaks: boolean): Json[] {
   return content;
 }
 
-function block(random: Random, depth: number, previous: string | null): Json {
-  const kinds = ['paragraph', 'paragraph', 'heading', 'codeBlock', 'horizontalRule'];
-  if (depth < 3) kinds.push('bulletList', 'orderedList', 'taskList', 'blockquote');
-  let kind = random.pick(kinds);
-  // Two lists of one kind side by side are one list to a reader.
-  if (kind === previous && kind.endsWith('List')) kind = 'paragraph';
-  switch (kind) {
+const LIST_KINDS = ['bulletList', 'orderedList', 'taskList'];
+
+/** A paragraph's inline content, or none: empty paragraphs are where blank lines have to count. */
+function paragraph(random: Random, emptyChance: number): Json {
+  if (random.chance(emptyChance)) return { type: 'paragraph', content: [] };
+  if (random.chance(0.03)) return { type: 'paragraph', content: [{ type: 'hardBreak' }] };
+  const content = inline(random);
+  // Hard breaks where the usual two spaces would be lost: first, last, or several in a row.
+  if (random.chance(0.1)) content.unshift({ type: 'hardBreak' });
+  if (random.chance(0.1)) content.push({ type: 'hardBreak' });
+  if (random.chance(0.1) && content.length > 1) {
+    // In place of the separator after the first segment: a reader drops spaces next to a break.
+    const separator = content[1]?.type === 'text' && content[1].text === ' ' ? 1 : 0;
+    content.splice(1, separator, { type: 'hardBreak' }, { type: 'hardBreak' });
+  }
+  return { type: 'paragraph', content };
+}
+
+function listOf(random: Random, kind: string, depth: number): Json {
+  const itemType = kind === 'taskList' ? 'taskItem' : 'listItem';
+  const items = Array.from({ length: 1 + random.int(3) }, () => ({
+    type: itemType,
+    attrs: itemType === 'taskItem' ? { checked: random.chance(0.5) } : undefined,
+    // An item's first line may be bare, with its other blocks starting on the next one.
+    content: [paragraph(random, 0.3), ...blocks(random, depth + 1, random.int(3))],
+  }));
+  return {
+    type: kind,
+    attrs: kind === 'orderedList' ? { start: random.pick([1, 1, 2, 9, 10, 99]) } : undefined,
+    content: items,
+  };
+}
+
+function block(random: Random, depth: number): Json {
+  const kinds = ['paragraph', 'paragraph', 'empty', 'heading', 'codeBlock', 'horizontalRule'];
+  if (depth < 3) kinds.push(...LIST_KINDS, ...LIST_KINDS, 'blockquote');
+  switch (random.pick(kinds)) {
+    case 'empty':
+      return { type: 'paragraph', content: [] };
     case 'heading':
-      return { type: 'heading', attrs: { level: 1 + random.int(6) }, content: inline(random, false) };
+      return { type: 'heading', attrs: { level: 1 + random.int(6) }, content: inline(random) };
     case 'codeBlock': {
       const lines = Array.from({ length: random.int(4) }, () =>
-        random.chance(0.2) ? '' : random.pick(['```', '  x = 1;', '<b>&amp;', '[[A]] *b*']),
+        random.chance(0.2)
+          ? ''
+          : random.pick([
+              '```',
+              ' ```',
+              '~~~',
+              '  x = 1;',
+              '\tindented',
+              '<b>&amp;',
+              '[[A]] *b*',
+              '- item',
+              '    ',
+            ]),
       );
       const text = lines.join('\n');
       return {
         type: 'codeBlock',
-        attrs: { language: random.pick([null, 'ts', 'c++']) },
+        attrs: { language: random.pick([null, 'ts', 'c++', 'a`b']) },
         content: text ? [{ type: 'text', text }] : [],
       };
     }
     case 'horizontalRule':
       return { type: 'horizontalRule' };
-    case 'bulletList':
-    case 'orderedList':
-    case 'taskList': {
-      const itemType = kind === 'taskList' ? 'taskItem' : 'listItem';
-      const items = Array.from({ length: 1 + random.int(3) }, () => ({
-        type: itemType,
-        attrs: itemType === 'taskItem' ? { checked: random.chance(0.5) } : undefined,
-        content: [
-          { type: 'paragraph', content: inline(random, true) },
-          ...blocks(random, depth + 1, random.int(3)),
-        ],
-      }));
-      return {
-        type: kind,
-        attrs: kind === 'orderedList' ? { start: 1 + random.int(12) } : undefined,
-        content: items,
-      };
-    }
     case 'blockquote':
       return { type: 'blockquote', content: blocks(random, depth + 1, 1 + random.int(3)) };
+    case 'paragraph':
+      return paragraph(random, 0);
     default:
-      return { type: 'paragraph', content: inline(random, true) };
+      return listOf(random, random.pick(LIST_KINDS), depth);
   }
 }
 
 function blocks(random: Random, depth: number, count: number): Json[] {
   const list: Json[] = [];
-  for (let i = 0; i < count; i++)
-    list.push(block(random, depth, (list.at(-1)?.type as string | undefined) ?? null));
+  for (let i = 0; i < count; i++) {
+    const next = block(random, depth);
+    list.push(next);
+    // Lists of one kind side by side, or with only an empty paragraph between them, which a
+    // reader would take for one list.
+    const kind = next.type as string;
+    if (LIST_KINDS.includes(kind) && random.chance(0.3)) {
+      if (random.chance(0.3)) list.push({ type: 'paragraph', content: [] });
+      list.push(listOf(random, kind, depth));
+    }
+  }
   return list;
+}
+
+function isEmptyParagraph(block: Json): boolean {
+  return block.type === 'paragraph' && (block.content as Json[]).length === 0;
 }
 
 function generatedDocument(seed: number): Node {
   const random = randomSource(seed);
   const content = blocks(random, 0, 1 + random.int(6));
-  content.push({ type: 'paragraph', content: inline(random, true) });
+  content.push(paragraph(random, 0.3));
+  // A document of empty paragraphs alone is stored as the empty string, which reads as one.
+  if (content.every(isEmptyParagraph)) content.unshift(paragraph(random, 0));
   return doc(...content);
 }
 
@@ -180,6 +224,10 @@ const TRICKY = [
   '<strong>a.</strong>b<em>(c)</em>',
   '***x**(<strong>)</strong>*',
   '7. is a list, \\7. is not',
+  // As earlier versions wrote nested empty items, and lists apart.
+  '- \n\n  - \n    - grand',
+  '1. \n\n   - \n\n     2. foo',
+  '- a\n\n- b\n\n\n\n- c',
 ];
 
 describe('Markdown round trip', () => {
