@@ -1,7 +1,7 @@
 import { copyFileSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { afterAll, beforeAll, expect, it } from 'vitest';
+import { afterAll, expect, it } from 'vitest';
 import { configureHostTransport, getDatabase, initDatabase, openDatabase } from '../data';
 import { startNoctavoDev, type RunningHost } from '../testing/noctavoDev';
 import { NotesSeeder } from '../testing/notesSeed';
@@ -32,36 +32,49 @@ const ROUNDS = Number(process.env.START_BENCH_ROUNDS ?? 5);
 /** Rest before weighing: long enough for the page's work after the load to settle. */
 const IDLE_MS = 4_000;
 
-let host: RunningHost;
-let display: VirtualDisplay;
-let snapshots: string;
+let display: VirtualDisplay | undefined;
+let snapshots: string | undefined;
+/** A copy of the database at each size, all seeded before any window starts. */
+const databaseAt = new Map<number, string>();
 
-beforeAll(async () => {
-  host = await startNoctavoDev();
-  configureHostTransport({ baseUrl: host.baseUrl, token: host.token });
-  await initDatabase(() => openDatabase(`sqlite:${DATABASE}`));
-  snapshots = mkdtempSync(path.join(tmpdir(), 'noctavo-start-db-'));
-  display = await startDisplay();
-});
+/** Seeds one database through noctavo-dev, copying it at each size; the server is gone afterwards. */
+async function seedSnapshots(snapshots: string) {
+  const host: RunningHost = await startNoctavoDev();
+  try {
+    configureHostTransport({ baseUrl: host.baseUrl, token: host.token });
+    await initDatabase(() => openDatabase(`sqlite:${DATABASE}`));
+    const seeder = new NotesSeeder(getDatabase());
+    for (const size of SIZES) {
+      if (size > 0) await seeder.grow(size);
+      // The window opens its own copy, which must hold everything the write-ahead log still has.
+      await getDatabase().execute('PRAGMA wal_checkpoint(TRUNCATE)');
+      const file = path.join(snapshots, `notes-${String(size)}.db`);
+      copyFileSync(path.join(host.appDir, DATABASE), file);
+      databaseAt.set(size, file);
+    }
+  } finally {
+    await host.stop();
+  }
+}
 
 afterAll(async () => {
-  await display.stop();
-  await host.stop();
-  rmSync(snapshots, { recursive: true, force: true });
+  await display?.stop();
+  if (snapshots) rmSync(snapshots, { recursive: true, force: true });
 });
 
 const ms = (value: number) => `${value.toFixed(0).padStart(5)} ms`;
 const mb = (value: number) => `${value.toFixed(0).padStart(4)} MB`;
 
 it.runIf(startBenchAvailable())('starts close to a bare web view, and holds little more memory', async () => {
-  const seeder = new NotesSeeder(getDatabase());
+  // Seeding 20,000 notes takes longer than a hook may.
+  snapshots = mkdtempSync(path.join(tmpdir(), 'noctavo-start-db-'));
+  await seedSnapshots(snapshots);
+  display = await startDisplay();
+  const screen = display.name;
   const lines = [`app ${APP_BINARY}, reference ${BARE_BINARY}, ${String(ROUNDS)} starts of each per size`];
   for (const size of SIZES) {
-    if (size > 0) await seeder.grow(size);
-    // The window opens its own copy, which must hold everything the write-ahead log still has.
-    await getDatabase().execute('PRAGMA wal_checkpoint(TRUNCATE)');
-    const file = path.join(snapshots, `notes-${String(size)}.db`);
-    copyFileSync(path.join(host.appDir, DATABASE), file);
+    const file = databaseAt.get(size);
+    if (file === undefined) throw new Error(`no database seeded with ${String(size)} notes`);
 
     const bare = { frame: [] as number[], pss: [] as number[] };
     const app = { frame: [] as number[], loaded: [] as number[], pss: [] as number[] };
@@ -69,11 +82,11 @@ it.runIf(startBenchAvailable())('starts close to a bare web view, and holds litt
     for (let round = 0; round < ROUNDS; round++) {
       // Alternating, and each pair in both orders, so both see the same load from the rest of the machine.
       const runBare = () =>
-        timeStart({ binary: BARE_BINARY, display: display.name, lines: [BARE_FRAME_LINE], idleMs: IDLE_MS });
+        timeStart({ binary: BARE_BINARY, display: screen, lines: [BARE_FRAME_LINE], idleMs: IDLE_MS });
       const runApp = () =>
         timeStart({
           binary: APP_BINARY,
-          display: display.name,
+          display: screen,
           databaseFile: file,
           lines: [APP_FRAME_LINE, NOTES_LOADED_LINE],
           idleMs: IDLE_MS,
