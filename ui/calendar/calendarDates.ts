@@ -82,9 +82,19 @@ function pad2(value: number): string {
   return value < 10 ? `0${value}` : String(value);
 }
 
+/** Formatted days, kept because every expansion formats the same few weeks again. */
+const formattedDays = new Map<number, string>();
+const FORMATTED_DAYS_KEPT = 20_000;
+
 export function formatDay(dayNumber: number): string {
-  const [year, month, day] = civilOf(dayNumber);
-  return `${String(year).padStart(4, '0')}-${pad2(month)}-${pad2(day)}`;
+  let text = formattedDays.get(dayNumber);
+  if (text === undefined) {
+    const [year, month, day] = civilOf(dayNumber);
+    text = `${String(year).padStart(4, '0')}-${pad2(month)}-${pad2(day)}`;
+    if (formattedDays.size >= FORMATTED_DAYS_KEPT) formattedDays.clear();
+    formattedDays.set(dayNumber, text);
+  }
+  return text;
 }
 
 export function addDays(date: string, days: number): string {

@@ -7,6 +7,40 @@ export {
   type EventEditorRequest,
   type EventKind,
 } from './calendarStore';
+export { connectDueCards, type DueCardSource } from './dueCardSource';
+export {
+  confirmDeleteOccurrence,
+  confirmDeleteSeries,
+  EventEditorHost,
+  repeatChoiceLabels,
+  repeatChoiceOf,
+  ruleForChoice,
+  type RepeatChoice,
+} from './eventEditor';
+export {
+  cancelOccurrence,
+  createEvent,
+  deleteEventSeries,
+  getEvent,
+  listOverdueTasks,
+  loadEventsInRange,
+  setOccurrenceDone,
+  updateEvent,
+  upsertEventException,
+  type ExceptionFlag,
+} from './eventRepository';
+export { distinctNoteEntries, LinkedNotesList } from './LinkedNotesList';
+export { NoteCalendarPanel } from './NoteCalendarPanel';
+export { createLinkedNote, linkNote, unlinkNote } from './noteLinkActions';
+export {
+  addNoteLink,
+  ensureDailyNote,
+  listDayNotes,
+  listEventNotes,
+  listNoteLinks,
+  removeNoteLink,
+} from './noteLinkRepository';
+export { loadOccurrences, openOccurrence, toggleOccurrenceDone } from './occurrenceActions';
 export {
   compareOccurrences,
   eventColor,

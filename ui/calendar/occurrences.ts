@@ -1,7 +1,7 @@
-import { addDays, daysBetween } from './calendarDates';
+import { daysBetween, formatDay, parseDay } from './calendarDates';
 import type { EventKind } from './calendarStore';
-import type { CalendarEvent, EventException, Occurrence } from './records';
-import { occurrenceDatesInRange } from './repeatRules';
+import type { CalendarEvent, EventException, Occurrence, RepeatRule } from './records';
+import { occurrenceDatesInRange, occurrenceDaysInRange, parseRepeatRule } from './repeatRules';
 
 export const KIND_COLORS: Readonly<Record<EventKind, string>> = {
   meeting: '#0090ff',
@@ -18,8 +18,20 @@ export function eventDurationDays(event: Pick<CalendarEvent, 'startDate' | 'endD
   return days > 0 ? days : 0;
 }
 
-function exceptionKey(eventId: string, date: string): string {
-  return `${eventId}:${date}`;
+/**
+ * Parsed rules by their text. An expansion reads every repeating event's rule, and a calendar holds
+ * few distinct rules; the parsed rules are frozen, being shared.
+ */
+const parsedRules = new Map<string, Readonly<RepeatRule> | undefined>();
+const PARSED_RULES_KEPT = 1_000;
+
+function sharedRule(text: string): Readonly<RepeatRule> | undefined {
+  if (parsedRules.has(text)) return parsedRules.get(text);
+  const rule = parseRepeatRule(text);
+  if (rule?.byDay) Object.freeze(rule.byDay);
+  if (parsedRules.size >= PARSED_RULES_KEPT) parsedRules.clear();
+  parsedRules.set(text, rule && Object.freeze(rule));
+  return rule;
 }
 
 /**
@@ -32,31 +44,57 @@ export function expandOccurrences(
   from: string,
   to: string,
 ): Occurrence[] {
-  const exceptionsByKey = new Map<string, EventException>();
+  const exceptionsByEvent = new Map<string, Map<string, EventException>>();
   for (const exception of exceptions) {
-    exceptionsByKey.set(exceptionKey(exception.eventId, exception.occurrenceDate), exception);
+    let byDate = exceptionsByEvent.get(exception.eventId);
+    if (!byDate) {
+      byDate = new Map();
+      exceptionsByEvent.set(exception.eventId, byDate);
+    }
+    byDate.set(exception.occurrenceDate, exception);
   }
+  const fromDay = parseDay(from);
+  const toDay = parseDay(to);
 
   const occurrences: Occurrence[] = [];
   for (const event of events) {
     const duration = eventDurationDays(event);
-    const repeats = event.rrule !== null;
-    const dates = repeats
-      ? occurrenceDatesInRange(event.startDate, duration, event.rrule, from, to)
-      : event.startDate <= to && event.endDate >= from
-        ? [event.startDate]
-        : [];
-    for (const date of dates) {
-      const key = exceptionKey(event.id, date);
-      const exception = repeats ? exceptionsByKey.get(key) : undefined;
-      if (exception?.isCancelled) continue;
+    if (event.rrule === null) {
+      if (event.startDate <= to && event.endDate >= from) {
+        occurrences.push({
+          key: `${event.id}:${event.startDate}`,
+          event,
+          startDate: event.startDate,
+          endDate: event.endDate < event.startDate ? event.startDate : event.endDate,
+          isDone: event.isDone,
+        });
+      }
+      continue;
+    }
+
+    const byDate = exceptionsByEvent.get(event.id);
+    const add = (startDate: string, endDate: string) => {
+      const exception = byDate?.get(startDate);
+      if (exception?.isCancelled) return;
       occurrences.push({
-        key,
+        key: `${event.id}:${startDate}`,
         event,
-        startDate: date,
-        endDate: duration === 0 ? date : addDays(date, duration),
-        isDone: repeats ? (exception?.isDone ?? false) : event.isDone,
+        startDate,
+        endDate,
+        isDone: exception?.isDone ?? false,
       });
+    };
+    const rule = sharedRule(event.rrule);
+    const startDay = parseDay(event.startDate);
+    if (rule && !Number.isNaN(startDay + fromDay + toDay)) {
+      for (const day of occurrenceDaysInRange(startDay, duration, rule, fromDay, toDay)) {
+        add(formatDay(day), formatDay(day + duration));
+      }
+    } else {
+      // Unreadable, or with a broken date: shown once as stored, if at all.
+      for (const date of occurrenceDatesInRange(event.startDate, duration, event.rrule, from, to)) {
+        add(date, duration === 0 ? date : event.endDate);
+      }
     }
   }
   return occurrences;

@@ -153,16 +153,27 @@ export function occurrenceDatesInRange(
     return touches ? [startDate] : [];
   }
 
+  return occurrenceDaysInRange(startDay, durationDays, rule, fromDay, toDay).map(formatDay);
+}
+
+/** The walk of `occurrenceDatesInRange` for a readable rule and real dates, on day numbers. */
+export function occurrenceDaysInRange(
+  startDay: number,
+  durationDays: number,
+  rule: RepeatRule,
+  fromDay: number,
+  toDay: number,
+): number[] {
   const firstUseful = fromDay - durationDays;
   const untilDay = rule.until === undefined ? Infinity : parseDay(rule.until);
   const lastDay = Math.min(toDay, untilDay);
   const { count } = rule;
-  const dates: string[] = [];
+  const days: number[] = [];
   let taken = 0;
   for (const day of candidateDays(startDay, rule, count === undefined ? firstUseful : -Infinity)) {
     if (day > lastDay || (count !== undefined && taken >= count)) break;
     taken += 1;
-    if (day >= firstUseful) dates.push(formatDay(day));
+    if (day >= firstUseful) days.push(day);
   }
-  return dates;
+  return days;
 }

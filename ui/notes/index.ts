@@ -21,6 +21,7 @@ export {
 export { DragImage, NotesDragContext, useRootDropTarget } from './dragAndDrop';
 export { FolderTree } from './FolderTree';
 export { markdownToPlainText } from './markdownToPlainText';
+export { NoteCalendarPanelContext, type NoteCalendarPanelProps } from './noteCalendarSlot';
 export {
   deleteNoteForeverWithConfirm,
   emptyTrashWithConfirm,

@@ -1,5 +1,7 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { dueCardToOccurrence, listDueCards, patchCard } from '../boards';
+import { connectDueCards } from '../calendar';
 import { initDatabase } from '../data';
 import { App } from './App';
 import { StartupFailure } from './StartupFailure';
@@ -14,6 +16,8 @@ export async function startApp(container: HTMLElement): Promise<void> {
     root.render(<StartupFailure error={error} />);
     return;
   }
+  // Boards tell the calendar of their changes, so the calendar cannot reach them: its cards come from here.
+  connectDueCards({ listDueCards, dueCardToOccurrence, patchCard });
   root.render(
     <StrictMode>
       <App />

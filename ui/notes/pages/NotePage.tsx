@@ -36,6 +36,7 @@ import {
 import { deleteNoteForever, getNote, setNoteTags, updateNote } from '../noteRepository';
 import { createNoteSaver, type NoteSaver } from '../noteSaver';
 import type { Note, NoteSummary } from '../records';
+import { NoteCalendarSlot } from '../noteCalendarSlot';
 import { TagPicker } from '../TagPicker';
 import '../notePage.css';
 
@@ -232,6 +233,7 @@ function NoteView({ loaded }: { loaded: Note }) {
         disabled={inTrash}
         onChange={(next) => setNoteTags(noteId, next).then(refreshNotes)}
       />
+      <NoteCalendarSlot noteId={noteId} disabled={inTrash} />
       <NoteEditor
         initialMarkdown={loaded.content}
         editable={!inTrash}

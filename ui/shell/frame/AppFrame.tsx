@@ -1,7 +1,15 @@
 import { useEffect } from 'react';
 import { Outlet } from 'react-router';
 import '../../assets/styles/frame.css';
-import { DragImage, NotesDragContext, refreshNotes, useNotesStore } from '../../notes';
+import { EventEditorHost, NoteCalendarPanel } from '../../calendar';
+import {
+  DragImage,
+  NoteCalendarPanelContext,
+  NotesDragContext,
+  type NoteCalendarPanelProps,
+  refreshNotes,
+  useNotesStore,
+} from '../../notes';
 import { DialogHost, FolderPickerHost } from '../overlays';
 import { useUiState } from '../../shared';
 import { AppHeader } from './AppHeader';
@@ -12,6 +20,10 @@ import { CompactSidebar, ExpandedSidebar } from './Sidebar';
 function LiveFolderPicker() {
   const folders = useNotesStore((state) => state.folders);
   return <FolderPickerHost folders={folders} />;
+}
+
+function renderNoteCalendarPanel(props: NoteCalendarPanelProps) {
+  return <NoteCalendarPanel {...props} />;
 }
 
 export function AppFrame() {
@@ -29,7 +41,9 @@ export function AppFrame() {
         <div className="app-body">
           {sidebarExpanded ? <ExpandedSidebar /> : <CompactSidebar />}
           <main className="app-content">
-            <Outlet />
+            <NoteCalendarPanelContext value={renderNoteCalendarPanel}>
+              <Outlet />
+            </NoteCalendarPanelContext>
           </main>
         </div>
       </NotesDragContext>
@@ -40,6 +54,7 @@ export function AppFrame() {
       */}
       <DragImage />
       <LiveFolderPicker />
+      <EventEditorHost />
       <DialogHost />
     </div>
   );
