@@ -1,6 +1,6 @@
 import type { Content, EditorEvents } from '@tiptap/core';
 import { EditorContent, useEditor } from '@tiptap/react';
-import { useEffect, type MouseEvent } from 'react';
+import { useEffect, useState, type MouseEvent } from 'react';
 import { EditorToolbar } from './EditorToolbar';
 import { readMarkdown } from './markdown/readMarkdown';
 import { writeMarkdown } from './markdown/writeMarkdown';
@@ -17,17 +17,22 @@ export interface NoteEditorProps {
   onWikiLinkClick?: (title: string) => void;
 }
 
+const EDITOR_PROPS = { attributes: { class: 'nv-editor' } };
+
 export function NoteEditor({ initialMarkdown, editable, onChange, onWikiLinkClick }: NoteEditorProps) {
+  // The same options on every render: the hook hands the editor any option that differs from the
+  // last render's, which updates the whole view, and the note page re-renders on each save state.
+  const [extensions] = useState(noteExtensions);
   const editor = useEditor(
     {
-      extensions: noteExtensions(),
+      extensions,
       editable,
       // The schema exists only once the editor does; the body is parsed into it before the first view.
       onBeforeCreate: ({ editor: created }) => {
         // A ready document is taken as it is, though the option's type names only JSON and HTML.
         created.options.content = readMarkdown(initialMarkdown, created.schema) as unknown as Content;
       },
-      editorProps: { attributes: { class: 'nv-editor' } },
+      editorProps: EDITOR_PROPS,
       // Its base styles live in noteEditor.css: an injected <style> is refused by the page's policy.
       injectCSS: false,
       immediatelyRender: true,

@@ -2,6 +2,7 @@ import type { Extensions } from '@tiptap/core';
 import { TaskItem, TaskList } from '@tiptap/extension-list';
 import { Placeholder } from '@tiptap/extensions';
 import { StarterKit } from '@tiptap/starter-kit';
+import { TypedText } from './typedText';
 import { WikiLink } from './wikiLink';
 
 export const EDITOR_PLACEHOLDER = 'Начните писать… Поддерживается Markdown, [[ссылка]] — на другую заметку';
@@ -18,5 +19,6 @@ export function noteExtensions(): Extensions {
     TaskItem.configure({ nested: true }),
     WikiLink,
     Placeholder.configure({ placeholder: EDITOR_PLACEHOLDER, showOnlyWhenEditable: true }),
+    TypedText,
   ];
 }
