@@ -9,6 +9,7 @@
 #include "platform/allocator_tuning.hpp"
 #include "platform/app_directory.hpp"
 #include "platform/executable_path.hpp"
+#include "platform/self_update.hpp"
 #include "platform/url_launcher.hpp"
 
 #include <csignal>
@@ -65,11 +66,6 @@ noctavo::Result<void> openUrl(const std::string& url) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // First, so a half-finished update never lingers past a start.
-    if (auto executable = noctavo::platform::executablePath()) {
-        noctavo::removeUpdateLeftovers(executable.value());
-    }
-
     noctavo::platform::tuneAllocatorForLargeReplies();
     gtk_init(&argc, &argv);
     g_set_application_name("Noctavo");
@@ -93,7 +89,9 @@ int main(int argc, char** argv) {
 
     noctavo::SqlBridge sql(appDirectory);
     noctavo::CommandRouter router;
-    if (auto registered = noctavo::registerHostCommands(router, {sql, &openUrl}); !registered) {
+    if (auto registered = noctavo::registerHostCommands(
+            router, {sql, &openUrl}, {appDirectory, noctavo::platform::updaterSettings()});
+        !registered) {
         std::cerr << "noctavo: " << registered.error().message << '\n';
         return EXIT_FAILURE;
     }
@@ -109,6 +107,11 @@ int main(int argc, char** argv) {
     noctavo::app::MainWindow window(router, noctavo::AssetTable(noctavo::embeddedAssets()),
                                     &openUrl, options);
     window.show();
+    // Only once this start has come this far: an updated program that fails earlier leaves
+    // the previous one in "<exe>.old" for the updater to put back.
+    if (auto executable = noctavo::platform::executablePath()) {
+        noctavo::removeUpdateLeftovers(executable.value());
+    }
     // A session ending or a test harness stopping us takes the same way out as closing the
     // window, so queued commands still finish before the process ends.
     for (const int signal : {SIGTERM, SIGINT}) {

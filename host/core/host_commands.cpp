@@ -1,5 +1,6 @@
 #include "host_commands.hpp"
 
+#include "backups.hpp"
 #include "json_writer.hpp"
 #include "sql_bridge.hpp"
 #include "url_policy.hpp"
@@ -33,7 +34,8 @@ std::string jsonText(std::string_view text) {
 
 } // namespace
 
-Result<void> registerHostCommands(CommandRouter& router, HostServices services) {
+Result<void> registerHostCommands(CommandRouter& router, HostServices services,
+                                  UpdateServices update) {
     SqlBridge& sql = services.sql;
     struct Entry {
         const char* name;
@@ -122,6 +124,32 @@ Result<void> registerHostCommands(CommandRouter& router, HostServices services) 
          }},
         {"plugin:app|version",
          [](const nlohmann::json&) -> Result<std::string> { return jsonText(kAppVersion); }},
+        {"backup_path",
+         [folder = update.appDirectory](const nlohmann::json& args) -> Result<std::string> {
+             auto name = textArgument(args, "name", "backup_path");
+             if (!name) {
+                 return name.error();
+             }
+             auto path = prepareBackupPath(folder, name.value());
+             if (!path) {
+                 return path.error();
+             }
+             return jsonText(path.value().string());
+         }},
+        {"update_check",
+         [updater = update.updater](const nlohmann::json& args) -> Result<std::string> {
+             if (!updater) {
+                 return fail("Обновление недоступно в этой сборке");
+             }
+             return checkForUpdate(*updater, args);
+         }},
+        {"update_install",
+         [updater = update.updater](const nlohmann::json& args) -> Result<std::string> {
+             if (!updater) {
+                 return fail("Обновление недоступно в этой сборке");
+             }
+             return installUpdate(*updater, args);
+         }},
     };
     for (const auto& entry : table) {
         if (auto added = router.add(entry.name, entry.handler); !added) {

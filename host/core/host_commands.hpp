@@ -2,8 +2,11 @@
 
 #include "command_router.hpp"
 #include "result.hpp"
+#include "updater.hpp"
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,7 +22,16 @@ struct HostServices {
     std::function<Result<void>(const std::string& url)> openUrl;
 };
 
+// What the backup and update commands need; tests that do not use them leave it empty.
+struct UpdateServices {
+    // Holds "backups/"; empty when the platform could not name it.
+    std::filesystem::path appDirectory;
+    // Absent: the update commands answer that updating is not available.
+    std::shared_ptr<const UpdaterSettings> updater;
+};
+
 // Fills `router` with every command the interface may call.
-Result<void> registerHostCommands(CommandRouter& router, HostServices services);
+Result<void> registerHostCommands(CommandRouter& router, HostServices services,
+                                  UpdateServices update = {});
 
 } // namespace noctavo

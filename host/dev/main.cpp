@@ -7,6 +7,7 @@
 #include "dev/dev_server.hpp"
 #include "platform/allocator_tuning.hpp"
 #include "platform/app_directory.hpp"
+#include "platform/self_update.hpp"
 #include "platform/url_launcher.hpp"
 
 #include <algorithm>
@@ -81,7 +82,10 @@ int main(int argc, char** argv) {
         }
         return platform::launchUrl(checked.value());
     };
-    if (auto registered = registerHostCommands(router, HostServices{sql, openUrl}); !registered) {
+    if (auto registered =
+            registerHostCommands(router, HostServices{sql, openUrl},
+                                 UpdateServices{appDirectory, platform::updaterSettings()});
+        !registered) {
         return failWith(registered.error().message);
     }
     const AssetTable assets(embeddedAssets());
