@@ -1,4 +1,13 @@
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import {
+  addCard,
+  createBoard,
+  dueCardToOccurrence,
+  listColumns,
+  listDueCards,
+  patchCard,
+  updateCard,
+} from '../boards';
 import { getDatabase, initDatabase, openDatabase } from '../data';
 import { useCalendarStore } from './calendarStore';
 import { connectDueCards } from './dueCardSource';
@@ -196,62 +205,54 @@ describe('occurrences of a repeating event', () => {
   });
 });
 
-describe('occurrence actions', () => {
-  it('events come first, then the cards due in the range', async () => {
-    const id = await createEvent(fields({ startDate: '2025-05-20' }));
-    const card = { id: 'c1', due: '2025-05-12' };
-    const asked: string[] = [];
-    connectDueCards({
-      listDueCards: (from, to) => {
-        asked.push(`${from}…${to}`);
-        return Promise.resolve([card]);
-      },
-      dueCardToOccurrence: (due: typeof card): Occurrence => ({
-        key: `card:${due.id}`,
-        startDate: due.due,
-        endDate: due.due,
-        isDone: false,
-        card: { id: due.id, boardId: 'b1' },
-        event: {
-          ...fields({ kind: 'task', startDate: due.due, endDate: due.due }),
-          id: `card:${due.id}`,
-          isDone: false,
-          createdAt: 0,
-          updatedAt: 0,
-          deletedAt: null,
-        },
-      }),
-      patchCard: () => Promise.resolve(),
-    });
+describe('occurrence actions, with the boards connected as the app connects them', () => {
+  async function dueCard(title: string, dueDate: string) {
+    const boardId = await createBoard('kanban', 'Спринт');
+    const [column] = await listColumns(boardId);
+    const cardId = await addCard(boardId, column?.id ?? '', title);
+    await updateCard(cardId, { dueDate });
+    return { boardId, cardId };
+  }
 
-    expect((await loadOccurrences('2025-05-01', '2025-05-31')).map((o) => o.key)).toEqual([
-      `${id}:2025-05-20`,
-      'card:c1',
-    ]);
-    expect(asked).toEqual(['2025-05-01…2025-05-31']);
+  beforeEach(async () => {
+    for (const table of ['boards', 'kanban_columns', 'kanban_cards']) {
+      await getDatabase().execute(`DELETE FROM ${table}`);
+    }
+    connectDueCards({ listDueCards, dueCardToOccurrence, patchCard });
+  });
+
+  it('events come first, then the cards due in the range as all-day tasks', async () => {
+    const id = await createEvent(fields({ startDate: '2025-05-20' }));
+    const { boardId, cardId } = await dueCard('', '2025-05-12');
+    await dueCard('Позже', '2025-06-01');
+
+    const occurrences = await loadOccurrences('2025-05-01', '2025-05-31');
+    expect(occurrences.map((o) => o.key)).toEqual([`${id}:2025-05-20`, `card:${cardId}`]);
+    expect(occurrences[1]).toMatchObject({
+      startDate: '2025-05-12',
+      endDate: '2025-05-12',
+      card: { id: cardId, boardId },
+      event: { kind: 'task', title: 'Без названия', description: 'Спринт', startTime: null, rrule: null },
+    });
   });
 
   it('ticking flips the occurrence it was given and bumps the calendar; a card is ticked on its board', async () => {
     const id = await createEvent(fields({ kind: 'task', rrule: 'FREQ=DAILY' }));
-    const patched: [string, boolean][] = [];
-    connectDueCards({
-      listDueCards: () => Promise.resolve([]),
-      dueCardToOccurrence: () => {
-        throw new Error('no cards here');
-      },
-      patchCard: (cardId, patch) => {
-        patched.push([cardId, patch.isDone]);
-        return Promise.resolve();
-      },
-    });
-    const [first] = await loadOccurrences('2025-05-13', '2025-05-13');
+    const { cardId } = await dueCard('Выпуск', '2025-05-13');
+    const [first, card] = await loadOccurrences('2025-05-13', '2025-05-13');
     const version = useCalendarStore.getState().version;
 
     await toggleOccurrenceDone(first as Occurrence);
     expect(useCalendarStore.getState().version).toBe(version + 1);
     expect(await exceptionRows(id)).toEqual([{ occurrence_date: '2025-05-13', is_cancelled: 0, is_done: 1 }]);
 
-    await toggleOccurrenceDone({ ...(first as Occurrence), isDone: true, card: { id: 'c9', boardId: 'b' } });
-    expect(patched).toEqual([['c9', false]]);
+    await toggleOccurrenceDone(card as Occurrence);
+    expect(useCalendarStore.getState().version).toBe(version + 2);
+    const [stored] = await getDatabase().select<{ is_done: number }>(
+      'SELECT is_done FROM kanban_cards WHERE id = $1',
+      [cardId],
+    );
+    expect(stored?.is_done).toBe(1);
+    expect((await loadOccurrences('2025-05-13', '2025-05-13')).map((o) => o.isDone)).toEqual([true, true]);
   });
 });
