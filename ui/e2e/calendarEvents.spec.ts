@@ -315,6 +315,24 @@ test.describe('notes and the calendar', () => {
     await expect(editor(page).getByRole('link', { name: 'Протокол' })).toBeVisible();
   });
 
+  test('a note in the trash shows its links but cannot change them', async ({ openApp, hostDatabase }) => {
+    const db = await hostDatabase();
+    const page = await openRoute(openApp, '/notes/n1', async () => {
+      await seedEvent(db, { id: 'e1', title: 'Планёрка', startDate: '2025-05-12' });
+      await seedNote(db, 'n1', 'Протокол');
+      await seedNote(db, 'n2', 'Пустая');
+      await seedDayLink(db, 'n1', 'e1');
+      await db.execute("UPDATE notes SET trashed_at = 1 WHERE id IN ('n1', 'n2')");
+    });
+    await expect(page.getByRole('button', { name: 'Планёрка' })).toBeVisible();
+    await expect(page.getByRole('button', { name: 'Отвязать' })).toHaveCount(0);
+    await expect(page.getByRole('button', { name: 'К календарю' })).toHaveCount(0);
+
+    await page.goto(new URL('/#/notes/n2', page.url()).href);
+    await expect(page.getByRole('textbox', { name: 'Название' })).toHaveValue('Пустая');
+    await expect(page.locator('.note-calendar-panel')).toHaveCount(0);
+  });
+
   test('"Создать заметку" in the editor makes a note linked to the event and opens it', async ({
     openApp,
     hostDatabase,
