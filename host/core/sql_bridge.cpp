@@ -52,13 +52,12 @@ Result<Connection> openConnection(const std::filesystem::path& file) {
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     // WAL lets list reads run beside a save; FULL keeps every committed statement on disk
-    // even if the machine loses power right after. Every list reload reads each note's page;
-    // mapping the file serves those reads from the system's cache without a copy per page.
+    // even if the machine loses power right after. The file is not mapped: list reloads read
+    // small indexes, while mapped pages count as the process's own memory, and each page read
+    // maps its neighbours too, so a reload touching pages spread over the file held most of it.
     char* message = nullptr;
-    if (sqlite3_exec(
-            db.get(),
-            "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA mmap_size=268435456;",
-            nullptr, nullptr, &message) != SQLITE_OK) {
+    if (sqlite3_exec(db.get(), "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr,
+                     nullptr, &message) != SQLITE_OK) {
         std::string text = message ? message : sqlite3_errmsg(db.get());
         sqlite3_free(message);
         return fail("unable to open " + file.string() + ": " + text);

@@ -78,6 +78,7 @@ it.runIf(startBenchAvailable())('starts close to a bare web view, and holds litt
 
     const bare = { frame: [] as number[], pss: [] as number[] };
     const app = { frame: [] as number[], loaded: [] as number[], pss: [] as number[] };
+    const appProcesses = new Map<string, number[]>();
     const ratios = { frame: [] as number[], loaded: [] as number[], pss: [] as number[] };
     for (let round = 0; round < ROUNDS; round++) {
       // Alternating, and each pair in both orders, so both see the same load from the rest of the machine.
@@ -107,6 +108,8 @@ it.runIf(startBenchAvailable())('starts close to a bare web view, and holds litt
       app.frame.push(appFrame);
       app.loaded.push(appLoaded);
       app.pss.push(a.pssMb);
+      for (const [name, mb] of a.pssByProcess)
+        appProcesses.set(name, [...(appProcesses.get(name) ?? []), mb]);
       ratios.frame.push(appFrame / bareFrame);
       ratios.loaded.push(appLoaded / bareFrame);
       ratios.pss.push(a.pssMb - b.pssMb);
@@ -119,6 +122,7 @@ it.runIf(startBenchAvailable())('starts close to a bare web view, and holds litt
         `tree PSS bare ${mb(median(bare.pss))}, app ${mb(median(app.pss))} (+${median(ratios.pss).toFixed(0)} MB)`,
       `${' '.repeat(14)}per start, app notes loaded: ${app.loaded.map((t) => t.toFixed(0)).join(', ')} ms; ` +
         `bare frame: ${bare.frame.map((t) => t.toFixed(0)).join(', ')} ms`,
+      `${' '.repeat(14)}app PSS by process: ${[...appProcesses].map(([name, mbs]) => `${name} ${median(mbs).toFixed(0)} MB`).join(', ')}`,
     );
   }
   process.stdout.write(`\n${lines.join('\n')}\n`);

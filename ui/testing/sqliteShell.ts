@@ -1,8 +1,5 @@
 import { execFileSync } from 'node:child_process';
 
-/** The host maps database files for reads; the reference gets the same, or it would pay for copies the host does not. */
-const HOST_MMAP_BYTES = 268_435_456;
-
 /**
  * The mean time of one pass over `queries` in the sqlite3 command-line shell, the reference for
  * what SQLite alone needs. One unmeasured pass warms the caches; the shell prints whole
@@ -12,7 +9,8 @@ export function timeQueriesInShell(databaseFile: string, queries: readonly strin
   const warmUp = 1;
   const script = [
     '.output /dev/null',
-    `PRAGMA mmap_size=${String(HOST_MMAP_BYTES)};`,
+    // Unmapped, as the host reads its files.
+    'PRAGMA mmap_size=0;',
     '.timer on',
     ...Array.from({ length: warmUp + passes }, () => queries).flat(),
   ]

@@ -97,18 +97,22 @@ function processTree(root: number): number[] {
   return tree;
 }
 
-/** Proportional set size of the tree in MB: shared pages count once across the processes sharing them. */
-function treePssMb(root: number): number {
-  let kb = 0;
+/**
+ * Proportional set size of each process of the tree in MB, by command name (the app, WebKit's web
+ * and network processes): shared pages count once across the processes sharing them.
+ */
+function treePss(root: number): Map<string, number> {
+  const byName = new Map<string, number>();
   for (const pid of processTree(root)) {
     try {
       const match = /^Pss:\s+(\d+) kB/m.exec(readFileSync(`/proc/${String(pid)}/smaps_rollup`, 'utf8'));
-      kb += Number(match?.[1] ?? 0);
+      const name = readFileSync(`/proc/${String(pid)}/comm`, 'utf8').trim();
+      byName.set(name, (byName.get(name) ?? 0) + Number(match?.[1] ?? 0) / 1024);
     } catch {
       // Exited while being read.
     }
   }
-  return kb / 1024;
+  return byName;
 }
 
 /** Resolves with the time since `start` at which each pattern first shows on either output. */
@@ -145,6 +149,8 @@ export interface StartFigures {
   times: number[];
   /** Proportional set size of the process tree after `idleMs` of rest, MB. */
   pssMb: number;
+  /** The same by process name. */
+  pssByProcess: Map<string, number>;
 }
 
 export interface StartRequest {
@@ -177,7 +183,9 @@ export async function timeStart(request: StartRequest): Promise<StartFigures> {
     const times = await watchLines(child, start, request.lines);
     await new Promise((resolve) => setTimeout(resolve, request.idleMs));
     if (child.pid === undefined) throw new Error('the window has no process id');
-    return { times, pssMb: treePssMb(child.pid) };
+    const pssByProcess = treePss(child.pid);
+    const pssMb = [...pssByProcess.values()].reduce((sum, mb) => sum + mb, 0);
+    return { times, pssMb, pssByProcess };
   } finally {
     await endGroup(child);
     rmSync(scratch, { recursive: true, force: true });
