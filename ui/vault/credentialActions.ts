@@ -29,7 +29,19 @@ async function decryptRow(key: CryptoKey, row: CredentialRow): Promise<Credentia
   }
 }
 
+/** Every live credential that `key` opens; a row that does not open is left out. */
+export async function loadCredentials(key: CryptoKey): Promise<Credential[]> {
+  const rows = await listCredentialRows();
+  const decrypted = await Promise.all(rows.map((row) => decryptRow(key, row)));
+  return decrypted.filter((item): item is Credential => item !== null);
+}
+
 let latestLoad = 0;
+
+/** Makes every load still under way drop its result, as a newer list is about to be shown. */
+export function supersedeCredentialLoads(): void {
+  latestLoad += 1;
+}
 
 /**
  * Reads and decrypts every credential. A load that finishes after the vault locked, or after a
@@ -39,10 +51,9 @@ export async function reloadCredentials(): Promise<void> {
   const { key } = useVaultStore.getState();
   if (!key) return;
   const load = ++latestLoad;
-  const rows = await listCredentialRows();
-  const decrypted = await Promise.all(rows.map((row) => decryptRow(key, row)));
+  const items = await loadCredentials(key);
   if (load !== latestLoad || useVaultStore.getState().key !== key) return;
-  useVaultStore.setState({ items: decrypted.filter((item): item is Credential => item !== null) });
+  useVaultStore.setState({ items });
 }
 
 /** Encrypts and writes the record, new when no id is given; resolves its id once the list shows it. */

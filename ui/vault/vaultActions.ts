@@ -1,5 +1,5 @@
 import { startAutoLock, stopAutoLock } from './autoLock';
-import { reloadCredentials } from './credentialActions';
+import { loadCredentials, supersedeCredentialLoads } from './credentialActions';
 import {
   importDataKey,
   isProtectedRecord,
@@ -15,6 +15,9 @@ import { useVaultStore } from './vaultStore';
 
 export const MIN_MASTER_PASSWORD_LENGTH = 8;
 
+/** The user-timing entry of one unlock, from reading the record to the decrypted list in the store. */
+export const VAULT_UNLOCK_MEASURE = 'vault-unlock';
+
 /** The message that stops a new master password, or null when it may be used. */
 export function checkNewMasterPassword(password: string, repeated: string): string | null {
   if (password.length < MIN_MASTER_PASSWORD_LENGTH) {
@@ -24,7 +27,10 @@ export function checkNewMasterPassword(password: string, repeated: string): stri
   return null;
 }
 
-/** Makes the key object, zeroes the bytes it came from, and loads the credentials. */
+/**
+ * Makes the key object, zeroes the bytes it came from, and shows the vault open with its
+ * credentials in one update, so the page never shows an open vault with an empty list meanwhile.
+ */
 async function openVault(keyBytes: Uint8Array<ArrayBuffer>, isProtected: boolean): Promise<void> {
   let key: CryptoKey;
   try {
@@ -32,10 +38,11 @@ async function openVault(keyBytes: Uint8Array<ArrayBuffer>, isProtected: boolean
   } finally {
     keyBytes.fill(0);
   }
-  useVaultStore.setState({ status: 'unlocked', key, isProtected, items: [] });
+  const items = await loadCredentials(key);
+  supersedeCredentialLoads();
+  useVaultStore.setState({ status: 'unlocked', key, isProtected, items });
   if (isProtected) startAutoLock(lockVault);
   else stopAutoLock();
-  await reloadCredentials();
 }
 
 async function adoptRecord(record: VaultRecord): Promise<void> {
@@ -96,11 +103,15 @@ export function createVault(password: string | null): Promise<void> {
 
 /** Resolves false for a wrong password; nothing is written either way. */
 export async function unlockVault(password: string): Promise<boolean> {
+  const start = performance.now();
   const record = await readVaultRecord();
   if (!record) return false;
   const keyBytes = await unwrapKey(password, record);
   if (!keyBytes) return false;
   await openVault(keyBytes, true);
+  // The cost of an unlock shows in the inspector's timeline, and is what the vault benchmark reads.
+  performance.clearMeasures(VAULT_UNLOCK_MEASURE);
+  performance.measure(VAULT_UNLOCK_MEASURE, { start, end: performance.now() });
   return true;
 }
 

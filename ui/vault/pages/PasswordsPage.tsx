@@ -3,7 +3,7 @@ import { useEffect, useMemo, useState } from 'react';
 import { useSearchParams } from 'react-router';
 import { DropdownMenu, EmptyState, IconButton, russianPlural, type MenuItem } from '../../shared';
 import { offeredFilterTags, TagFilterBar, useNotesStore } from '../../notes';
-import { CredentialCard } from '../CredentialCard';
+import { CredentialGrid } from '../CredentialGrid';
 import { CredentialEditor } from '../CredentialEditor';
 import { credentialIssues, hasIssue, listCredentialsShown, type Credential } from '../credentials';
 import { MasterPasswordDialog, type MasterPasswordMode } from '../MasterPasswordDialog';
@@ -193,19 +193,14 @@ function CredentialList() {
           />
         )
       ) : (
-        <div className="credential-grid">
-          {shown.map((item) => (
-            <CredentialCard
-              key={item.id}
-              credential={item}
-              issues={issues.get(item.id)}
-              tagsById={tagsById}
-              onOpen={() => {
-                setEditing({ kind: 'existing', id: item.id });
-              }}
-            />
-          ))}
-        </div>
+        <CredentialGrid
+          credentials={shown}
+          issues={issues}
+          tagsById={tagsById}
+          onOpen={(credential) => {
+            setEditing({ kind: 'existing', id: credential.id });
+          }}
+        />
       )}
 
       {editing && (editing.kind === 'new' || editedCredential) ? (

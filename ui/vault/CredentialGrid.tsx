@@ -1,0 +1,58 @@
+import { useEffect, useRef, useState } from 'react';
+import type { Tag } from '../notes';
+import { CredentialCard } from './CredentialCard';
+import type { Credential, CredentialIssues } from './credentials';
+import './vault.css';
+
+/** Cards drawn at first and added each time the end of the grid comes near the view. */
+export const CARDS_PER_BATCH = 60;
+
+/**
+ * The cards of the shown credentials. A thousand cards drawn at once would hold the page for seconds
+ * after an unlock, so they come in batches as the user scrolls towards the end.
+ */
+export function CredentialGrid(props: {
+  credentials: readonly Credential[];
+  issues: ReadonlyMap<string, CredentialIssues>;
+  tagsById: ReadonlyMap<string, Tag>;
+  onOpen: (credential: Credential) => void;
+}) {
+  const { credentials, issues, tagsById, onOpen } = props;
+  const [limit, setLimit] = useState(CARDS_PER_BATCH);
+  const sentinel = useRef<HTMLDivElement>(null);
+  const hasMore = credentials.length > limit;
+
+  useEffect(() => {
+    const target = sentinel.current;
+    if (!target || !hasMore) return;
+    const observer = new IntersectionObserver(
+      (entries) => {
+        if (entries.some((entry) => entry.isIntersecting)) setLimit((current) => current + CARDS_PER_BATCH);
+      },
+      { rootMargin: '600px 0px' },
+    );
+    observer.observe(target);
+    return () => {
+      observer.disconnect();
+    };
+  }, [hasMore, limit]);
+
+  return (
+    <>
+      <div className="credential-grid">
+        {credentials.slice(0, limit).map((credential) => (
+          <CredentialCard
+            key={credential.id}
+            credential={credential}
+            issues={issues.get(credential.id)}
+            tagsById={tagsById}
+            onOpen={() => {
+              onOpen(credential);
+            }}
+          />
+        ))}
+      </div>
+      {hasMore ? <div ref={sentinel} className="credential-grid-more" aria-hidden="true" /> : null}
+    </>
+  );
+}
