@@ -14,7 +14,7 @@ import { DialogHost, FolderPickerHost } from '../overlays';
 import { useUiState } from '../../shared';
 import { AppHeader } from './AppHeader';
 import { reportFirstFrame } from './firstFrame';
-import { useSearchShortcut } from '../../search';
+import { SearchDialog, useSearchShortcut } from '../../search';
 import { CompactSidebar, ExpandedSidebar } from './Sidebar';
 
 function LiveFolderPicker() {
@@ -53,6 +53,7 @@ export function AppFrame() {
         asked from inside any of them is drawn above it.
       */}
       <DragImage />
+      <SearchDialog />
       <LiveFolderPicker />
       <EventEditorHost />
       <DialogHost />

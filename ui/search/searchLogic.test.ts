@@ -1,0 +1,104 @@
+import { describe, expect, it } from 'vitest';
+import { splitHighlights } from './highlights';
+import { buildMatchQuery } from './matchQuery';
+import { panelPlacement } from './searchPlacement';
+
+describe('buildMatchQuery', () => {
+  it.each([
+    ['one word', 'план', '"план"*'],
+    ['every word must match, as a prefix', '  план \t встреч\n', '"план"* "встреч"*'],
+    ['one letter is enough', 'п', '"п"*'],
+    ['quotes are taken out, not escaped', 'пла"н "встреч', '"план"* "встреч"*'],
+    ['an attempt to close the string and add an operator', '" OR title:*', '"OR"* "title:*"*'],
+    ['operators stay words', 'a NEAR(b c) AND NOT d', '"a"* "NEAR(b"* "c)"* "AND"* "NOT"* "d"*'],
+    ['column filters, carets, minus and stars stay text', 'title:x ^y -z **', '"title:x"* "^y"* "-z"* "**"*'],
+    ['a piece of only quotes is dropped', 'план """ ""', '"план"*'],
+  ])('%s', (_, text, expected) => {
+    expect(buildMatchQuery(text)).toBe(expected);
+  });
+
+  it.each([[''], ['   \n\t'], ['"'], ['"" " """']])('gives nothing for %j', (text) => {
+    expect(buildMatchQuery(text)).toBeNull();
+  });
+});
+
+describe('splitHighlights', () => {
+  it.each([
+    ['no markers', 'просто текст', [['просто текст', false]]],
+    [
+      'marks in the middle and at the end',
+      'а \u0001план\u0002 и \u0001пла\u0002',
+      [
+        ['а ', false],
+        ['план', true],
+        [' и ', false],
+        ['пла', true],
+      ],
+    ],
+    [
+      'a mark at the start',
+      '\u0001Пла\u0002нирование',
+      [
+        ['Пла', true],
+        ['нирование', false],
+      ],
+    ],
+    [
+      'an unclosed mark runs to the end',
+      'x \u0001пла',
+      [
+        ['x ', false],
+        ['пла', true],
+      ],
+    ],
+    ['a stray closing mark is dropped', 'a\u0002b', [['ab', false]]],
+  ])('%s', (_, marked, expected) => {
+    expect(splitHighlights(marked).map((p) => [p.text, p.marked])).toEqual(expected);
+  });
+});
+
+describe('panelPlacement', () => {
+  it.each([
+    [
+      'a wide field: its own width and left edge, input row centred on it',
+      { left: 300, top: 10, width: 640, height: 40 },
+      1280,
+      { top: 2, left: 300, width: 640 },
+    ],
+    [
+      'a narrow field is widened to 480',
+      { left: 300, top: 10, width: 200, height: 40 },
+      1280,
+      { left: 300, width: 480 },
+    ],
+    [
+      'pushed left to keep 16 px free at the right',
+      { left: 700, top: 10, width: 400, height: 40 },
+      1000,
+      { left: 504, width: 480 },
+    ],
+    [
+      'never wider than the window less 32',
+      { left: 10, top: 10, width: 400, height: 40 },
+      400,
+      { left: 16, width: 368 },
+    ],
+  ])('%s', (_, field, windowWidth, expected) => {
+    expect(panelPlacement(field, windowWidth, 800)).toMatchObject(expected);
+  });
+
+  it.each([
+    ['no field', null],
+    ['a hidden field', { left: 0, top: 0, width: 0, height: 0 }],
+    ['a field off screen', { left: 2000, top: 10, width: 300, height: 40 }],
+  ])('%s: near the top centre, at most 70 %% of the window high', (_, field) => {
+    expect(panelPlacement(field, 1280, 800)).toEqual({
+      top: 12,
+      left: 16,
+      right: 16,
+      maxWidth: '42rem',
+      marginInline: 'auto',
+      maxHeight: 560,
+    });
+  });
+});

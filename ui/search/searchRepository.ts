@@ -1,0 +1,55 @@
+import { getDatabase } from '../data';
+import { buildMatchQuery } from './matchQuery';
+
+/** Hits of each kind that one search returns, at most. */
+export const SEARCH_LIMIT = 20;
+
+/** U+0001 opens and U+0002 closes each highlighted stretch of `title` and `snippet`. */
+export const HIGHLIGHT_OPEN = '\u0001';
+export const HIGHLIGHT_CLOSE = '\u0002';
+
+export interface SearchHit {
+  type: 'note' | 'event';
+  id: string;
+  title: string;
+  snippet: string;
+  /** The event's start date (of its series, for a repeating one); null for notes. */
+  date: string | null;
+}
+
+interface HitRow {
+  id: string;
+  title: string;
+  snippet: string;
+  date: string | null;
+}
+
+// Column 2 is the title and 3 the body; 14 tokens of the body around the matches make the snippet.
+const HIT_COLUMNS = `highlight(search_index, 2, char(1), char(2)) AS title,
+  snippet(search_index, 3, char(1), char(2), '…', 14) AS snippet`;
+
+const NOTE_HITS = `SELECT n.id AS id, ${HIT_COLUMNS}, NULL AS date
+FROM search_index JOIN notes n ON n.id = search_index.entity_id
+WHERE search_index MATCH $1 AND search_index.entity_type = 'note'
+  AND n.deleted_at IS NULL AND n.trashed_at IS NULL
+ORDER BY search_index.rank LIMIT $2`;
+
+const EVENT_HITS = `SELECT e.id AS id, ${HIT_COLUMNS}, e.start_date AS date
+FROM search_index JOIN events e ON e.id = search_index.entity_id
+WHERE search_index MATCH $1 AND search_index.entity_type = 'event' AND e.deleted_at IS NULL
+ORDER BY search_index.rank LIMIT $2`;
+
+/** Notes, then events, each best first and at most `limit` of them; nothing is asked for an empty text. */
+export async function searchAll(text: string, limit = SEARCH_LIMIT): Promise<SearchHit[]> {
+  const match = buildMatchQuery(text);
+  if (match === null) return [];
+  const db = getDatabase();
+  const [notes, events] = await Promise.all([
+    db.select<HitRow>(NOTE_HITS, [match, limit]),
+    db.select<HitRow>(EVENT_HITS, [match, limit]),
+  ]);
+  return [
+    ...notes.map((row): SearchHit => ({ type: 'note', ...row, date: null })),
+    ...events.map((row): SearchHit => ({ type: 'event', ...row })),
+  ];
+}
