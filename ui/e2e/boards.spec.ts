@@ -4,7 +4,7 @@ import { fileURLToPath } from 'node:url';
 import type { Database } from '../data';
 import { seedBoards, seedCards, seedColumns, seedTag } from '../testing/kanbanSeeds';
 import { expect, test } from './fixtures';
-import { answerDialog, boardTile, openRoute, titleField } from './boardsHelpers';
+import { answerDialog, boardTile, openRoute, titleField, pageFaults } from './boardsHelpers';
 
 const SCREENSHOTS = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../build/screenshots');
 
@@ -56,7 +56,7 @@ test.describe('the boards page', () => {
     await expect(page.getByTestId('board-body')).toBeVisible();
     await expect(page.getByRole('main').getByRole('region')).toHaveCount(0);
     expect(await db.select('SELECT count(*) AS n FROM kanban_columns')).toEqual([{ n: 3 }]);
-    expect(pageProblems).toEqual([]);
+    expect(pageFaults(pageProblems)).toEqual([]);
   });
 
   test('renames from the tile menu and from the header, where blank text gives the old title back', async ({

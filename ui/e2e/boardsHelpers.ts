@@ -59,3 +59,12 @@ export async function dragTo(page: Page, source: Locator, target: Locator, offse
   // One more move once the lists have settled, as a hand would make.
   await page.mouse.move(to.x + 1, to.y + offsetY, { steps: 2 });
 }
+
+/**
+ * The page's errors and console errors, less the console's note of a failed request: the update
+ * check, 5 s after start, has no server to reach here. A failed statement of our own still shows,
+ * as the page error of the promise it rejects.
+ */
+export function pageFaults(problems: readonly string[]): string[] {
+  return problems.filter((problem) => !problem.startsWith('console error: Failed to load resource'));
+}

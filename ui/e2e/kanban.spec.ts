@@ -5,7 +5,7 @@ import { addDays, format } from 'date-fns';
 import type { Database } from '../data';
 import { seedBoards, seedCards, seedColumns, seedTag, type CardSeed } from '../testing/kanbanSeeds';
 import { expect, test } from './fixtures';
-import { answerDialog, card, column, dragTo, openRoute } from './boardsHelpers';
+import { answerDialog, card, column, dragTo, openRoute, pageFaults } from './boardsHelpers';
 
 const SCREENSHOTS = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../build/screenshots');
 
@@ -102,7 +102,7 @@ test.describe('the kanban board', () => {
       /^Готово2/,
       /^Архив0/,
     ]);
-    expect(pageProblems).toEqual([]);
+    expect(pageFaults(pageProblems)).toEqual([]);
   });
 
   test('drags a card to another column and to the top of its own, and a column before another', async ({

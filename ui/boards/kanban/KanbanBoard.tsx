@@ -1,12 +1,12 @@
 import {
   closestCenter,
-  closestCorners,
   DndContext,
   DragOverlay,
   PointerSensor,
   useSensor,
   useSensors,
   type Announcements,
+  type Collision,
   type CollisionDetection,
   type DragEndEvent,
   type DragOverEvent,
@@ -60,9 +60,40 @@ function draggedOf(id: string | number): Dragged {
   return columnId === null ? { kind: 'card', cardId: String(id) } : { kind: 'column', columnId };
 }
 
+/**
+ * The candidate whose four corners lie nearest to the dragged card's, by the mean of the four
+ * distances rounded to 4 decimals, earlier candidates first on equal distances. The library's own
+ * rule gives the same answer but reads every candidate's position eight times per pointer move,
+ * each read asking every scrolling ancestor for its offset; on a board of a thousand cards that was
+ * a third of a move's work.
+ */
+const closestCardCorners: CollisionDetection = ({ collisionRect, droppableRects, droppableContainers }) => {
+  const { left, top, width, height } = collisionRect;
+  const collisions: Collision[] = [];
+  for (const droppableContainer of droppableContainers) {
+    const rect = droppableRects.get(droppableContainer.id);
+    if (!rect) continue;
+    const dLeft = rect.left - left;
+    const dTop = rect.top - top;
+    const dRight = dLeft + rect.width - width;
+    const dBottom = dTop + rect.height - height;
+    const distance =
+      (Math.hypot(dLeft, dTop) +
+        Math.hypot(dRight, dTop) +
+        Math.hypot(dLeft, dBottom) +
+        Math.hypot(dRight, dBottom)) /
+      4;
+    collisions.push({
+      id: droppableContainer.id,
+      data: { droppableContainer, value: Number(distance.toFixed(4)) },
+    });
+  }
+  return collisions.sort((a, b) => (a.data?.value as number) - (b.data?.value as number));
+};
+
 /** Columns compete only with columns, by centre; cards with columns and cards, by corners. */
 const detectTarget: CollisionDetection = (args) => {
-  if (draggedColumnId(args.active.id) === null) return closestCorners(args);
+  if (draggedColumnId(args.active.id) === null) return closestCardCorners(args);
   const columns = args.droppableContainers.filter((container) => draggedColumnId(container.id) !== null);
   return closestCenter({ ...args, droppableContainers: columns });
 };

@@ -1,13 +1,14 @@
 import { SortableContext, useSortable, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
 import { Ellipsis, Pencil, Trash2 } from 'lucide-react';
-import { memo, useMemo, type SyntheticEvent } from 'react';
+import { memo, useCallback, useMemo, useRef, type SyntheticEvent } from 'react';
 import { DropdownMenu, IconButton } from '../../shared';
 import type { Tag } from '../../notes';
 import { shownTitle } from '../boardKinds';
 import { deleteColumnWithConfirm, renameColumnWithPrompt } from '../kanbanActions';
 import type { KanbanCard, KanbanColumn } from '../records';
 import { AddCardForm } from './AddCardForm';
+import { useCardWindow } from './cardWindow';
 import { KanbanCardView } from './KanbanCardView';
 import { columnDragId } from './kanbanLayout';
 
@@ -24,15 +25,31 @@ const SortableCard = memo(function SortableCard({
   card,
   tagsById,
   onOpen,
+  measurer,
 }: {
   card: KanbanCard;
   tagsById: ReadonlyMap<string, Tag>;
   onOpen: (cardId: string) => void;
+  /** Learns the card's drawn height, which the column's window needs. */
+  measurer: ResizeObserver;
 }) {
   const { setNodeRef, listeners, transform, transition, isDragging } = useSortable({ id: card.id });
+  // The same list while the card and the tags do, so a drag redraws the slot and not the face.
+  const tags = useMemo(() => cardTags(card, tagsById), [card, tagsById]);
+  const attach = useCallback(
+    (element: HTMLDivElement | null) => {
+      setNodeRef(element);
+      if (!element) return undefined;
+      measurer.observe(element);
+      return () => {
+        measurer.unobserve(element);
+      };
+    },
+    [setNodeRef, measurer],
+  );
   return (
     <div
-      ref={setNodeRef}
+      ref={attach}
       className={isDragging ? 'kanban-card-slot is-dragged' : 'kanban-card-slot'}
       style={{ transform: CSS.Translate.toString(transform), transition }}
       role="button"
@@ -50,7 +67,7 @@ const SortableCard = memo(function SortableCard({
         }
       }}
     >
-      <KanbanCardView card={card} tags={cardTags(card, tagsById)} />
+      <KanbanCardView card={card} tags={tags} />
     </div>
   );
 });
@@ -77,6 +94,8 @@ export const KanbanColumnView = memo(function KanbanColumnView({
     id: columnDragId(column.id),
   });
   const done = cards.filter((card) => card.isDone).length;
+  const scroller = useRef<HTMLDivElement>(null);
+  const { range, observer } = useCardWindow(cards, scroller);
 
   return (
     <section
@@ -111,10 +130,21 @@ export const KanbanColumnView = memo(function KanbanColumnView({
         </span>
       </header>
       <SortableContext items={cardIds as string[]} strategy={verticalListSortingStrategy}>
-        <div className="kanban-column-cards">
-          {cards.map((card) => (
-            <SortableCard key={card.id} card={card} tagsById={tagsById} onOpen={onOpenCard} />
-          ))}
+        <div ref={scroller} className="kanban-column-cards">
+          <div
+            className="kanban-column-window"
+            style={{ paddingTop: range.padTop, paddingBottom: range.padBottom }}
+          >
+            {cards.slice(range.first, range.last).map((card) => (
+              <SortableCard
+                key={card.id}
+                card={card}
+                tagsById={tagsById}
+                onOpen={onOpenCard}
+                measurer={observer}
+              />
+            ))}
+          </div>
         </div>
       </SortableContext>
       <AddCardForm boardId={column.boardId} columnId={column.id} />
