@@ -1,12 +1,13 @@
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vite';
 import { contentSecurityPolicyPlugin } from './tooling/contentSecurityPolicy.ts';
+import { licenceListPlugin } from './tooling/licenceList.ts';
 
 export default defineConfig({
   // Both the app scheme and the dev server serve the files at the origin's root.
   base: '/',
   publicDir: 'assets/public',
-  plugins: [react(), contentSecurityPolicyPlugin()],
+  plugins: [react(), contentSecurityPolicyPlugin(), licenceListPlugin()],
   build: {
     outDir: 'dist',
     emptyOutDir: true,

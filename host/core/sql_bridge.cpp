@@ -1,5 +1,6 @@
 #include "sql_bridge.hpp"
 
+#include "backups.hpp"
 #include "json_writer.hpp"
 
 #include <charconv>
@@ -29,9 +30,28 @@ Error sqliteError(sqlite3* db) {
     return fail(sqlite3_errmsg(db));
 }
 
+// VACUUM INTO attaches its target. Only a new file named like a backup, directly in the
+// "backups" folder beside this database, may be written that way.
+bool isBackupTarget(sqlite3* db, const char* target) {
+    const char* main = sqlite3_db_filename(db, "main");
+    if (target == nullptr || main == nullptr || *main == '\0') {
+        return false;
+    }
+    std::error_code ec;
+    const std::filesystem::path file(target);
+    const auto folder = std::filesystem::weakly_canonical(file.parent_path(), ec);
+    const auto backups = std::filesystem::weakly_canonical(
+        std::filesystem::path(main).parent_path() / "backups", ec);
+    return !ec && folder == backups && isValidBackupName(file.filename().string()) &&
+           !std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+}
+
 // The bridge runs whatever SQL the page sends, so the page must not be able to reach
 // other files (ATTACH) or load native code; everything else is the interface's business.
-int authorize(void*, int action, const char*, const char*, const char*, const char*) {
+int authorize(void* user, int action, const char* first, const char*, const char*, const char*) {
+    if (action == SQLITE_ATTACH && isBackupTarget(static_cast<sqlite3*>(user), first)) {
+        return SQLITE_OK;
+    }
     if (action == SQLITE_ATTACH || action == SQLITE_DETACH) {
         return SQLITE_DENY;
     }
@@ -62,7 +82,7 @@ Result<Connection> openConnection(const std::filesystem::path& file) {
         sqlite3_free(message);
         return fail("unable to open " + file.string() + ": " + text);
     }
-    sqlite3_set_authorizer(db.get(), authorize, nullptr);
+    sqlite3_set_authorizer(db.get(), authorize, db.get());
     return db;
 }
 

@@ -104,3 +104,37 @@ TEST_F(BackupPath, CreatesTheFolderWithItsParents) {
 
 } // namespace
 } // namespace noctavo
+
+namespace noctavo {
+namespace {
+
+// The page's SQL may write a copy of the database only as a new backup file.
+TEST(BackupCopy, VacuumIntoOnlyReachesANewFileInTheBackupsFolder) {
+    testing::TempDir dir;
+    SqlBridge sql(dir.path());
+    ASSERT_TRUE(sql.load("sqlite:noctavo.db"));
+    ASSERT_TRUE(sql.execute("sqlite:noctavo.db", "CREATE TABLE t (x)", nlohmann::json::array()));
+    auto folder = prepareBackupPath(dir.path(), "first.db");
+    ASSERT_TRUE(folder);
+    const auto backups = dir.path() / "backups";
+    const std::string allowed = (backups / "first.db").string();
+    const std::string refused[] = {(dir.path() / "outside.db").string(),
+                                   (backups / ".." / "outside.db").string(),
+                                   (backups / "first.db").string(), // exists by now
+                                   (backups / "notes.txt").string()};
+    auto vacuum = [&](const std::string& target) {
+        return sql.execute("sqlite:noctavo.db", "VACUUM INTO $1", nlohmann::json::array({target}));
+    };
+    auto made = vacuum(allowed);
+    ASSERT_TRUE(made) << made.error().message;
+    EXPECT_TRUE(fs::exists(allowed));
+    for (const auto& target : refused) {
+        EXPECT_FALSE(vacuum(target)) << target;
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "outside.db"));
+    EXPECT_FALSE(sql.execute("sqlite:noctavo.db", "ATTACH $1 AS other",
+                             nlohmann::json::array({(dir.path() / "other.db").string()})));
+}
+
+} // namespace
+} // namespace noctavo

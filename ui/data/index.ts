@@ -30,6 +30,14 @@ export { mapRow, mapRows, type MappedRow } from './rowMapping';
 export { SqlBridgeClient, type ExecuteResult, type Row, type SqlValue } from './sqlBridgeClient';
 export { clearEntityTags, setEntityTags, TAG_JOIN_TABLES, type TagJoinTable } from './tagJoins';
 export {
+  backupFileName,
+  backupPath,
+  checkUpdate,
+  installUpdateFromManifest,
+  makePreUpdateBackup,
+  type UpdateManifest,
+} from './updates';
+export {
   CARD_FIELD_COLUMNS,
   NOTE_FIELD_COLUMNS,
   updateFields,

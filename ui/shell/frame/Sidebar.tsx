@@ -1,6 +1,7 @@
 import { NavLink } from 'react-router';
 import type { Ref } from 'react';
 import { FolderTree, useNotesStore, useRootDropTarget } from '../../notes';
+import { VersionFooter } from '../../updates';
 import { NAV_ITEMS, NOTES_ITEM, TRASH_ITEM, type NavItem } from './navItems';
 
 interface SidebarLinkProps {
@@ -54,6 +55,7 @@ export function ExpandedSidebar() {
       </section>
       <hr className="sidebar-separator" />
       <TrashLink />
+      <VersionFooter />
     </nav>
   );
 }
