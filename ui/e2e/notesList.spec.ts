@@ -54,6 +54,48 @@ test.describe('notes list', () => {
     expect(pageProblems).toEqual([]);
   });
 
+  test('a changed body shows in its row after the next reload, on screen or scrolled back to', async ({
+    openApp,
+    hostDatabase,
+  }) => {
+    // Enough rows that the last one is out of view and not drawn; it is the least recently changed.
+    const notes: SeedNote[] = Array.from({ length: 60 }, (_, i) => ({
+      id: `n-${String(i)}`,
+      title: `Заметка ${String(i)}`,
+      content: `Текст ${String(i)}`,
+      created: i + 1,
+      updated: i + 1,
+    }));
+    const { page, db } = await openSeeded(openApp, hostDatabase, [], notes);
+    // The content area is what scrolls.
+    const scrollTo = (top: number) =>
+      page.getByRole('main').evaluate((scroller, y) => {
+        scroller.scrollTo(0, y);
+      }, top);
+    await expect(noteRow(page, 'Заметка 0')).toContainText('Текст 0');
+    await scrollTo(100_000);
+    await expect(noteRow(page, 'Заметка 59')).toContainText('Текст 59');
+    await scrollTo(0);
+    await expect(noteRow(page, 'Заметка 59')).toHaveCount(0);
+
+    // Written behind the page, each still in its place in the order; pinning another note reloads.
+    const minutesAgo = (minutes: number) => Date.now() - minutes * 60_000;
+    await db.execute('UPDATE notes SET content = $1, updated_at = $2 WHERE id = $3', [
+      '**Новый** текст',
+      minutesAgo(1.5),
+      'n-1',
+    ]);
+    await db.execute('UPDATE notes SET content = $1, updated_at = $2 WHERE id = $3', [
+      'Поздняя правка',
+      minutesAgo(59.5),
+      'n-59',
+    ]);
+    await noteRow(page, 'Заметка 0').getByRole('button', { name: 'Закрепить' }).click();
+    await expect(noteRow(page, 'Заметка 1')).toContainText('Новый текст');
+    await scrollTo(100_000);
+    await expect(noteRow(page, 'Заметка 59')).toContainText('Поздняя правка');
+  });
+
   test('a note made from the create menu appears in the list; Enter on a row opens it', async ({
     openApp,
   }) => {

@@ -60,10 +60,11 @@ async function captureReloadQueries(page: Page): Promise<string[]> {
   await expect(page.getByRole('heading', { name: 'Все заметки' })).toBeVisible();
   await expect(page.locator('.note-row').first()).toBeVisible();
   page.off('request', listen);
-  // Start-up reads the schema version first; the store's reload is the last four. Sent again
-  // without "reuse" they are plain selects, whole replies that leave what the host keeps for the
-  // page alone.
-  return bodies.slice(-4).map((body) => {
+  // Start-up reads the schema version first; the store's reload is the last four selects without
+  // values (the rows' excerpts come by id after them). Sent again without "reuse" they are plain
+  // selects, whole replies that leave what the host keeps for the page alone.
+  const lists = bodies.filter((body) => (JSON.parse(body) as { values?: unknown[] }).values?.length === 0);
+  return lists.slice(-4).map((body) => {
     const plain = JSON.parse(body) as Record<string, unknown>;
     delete plain.reuse;
     return JSON.stringify(plain);
@@ -79,7 +80,11 @@ async function timeOpen(page: Page): Promise<number> {
     const { painted } = (window as unknown as { benchHelpers: InPage }).benchHelpers;
     const start = performance.now();
     location.hash = '#/notes';
-    await painted(() => document.querySelector('.note-row') !== null);
+    // Painted as a user sees it: a row with its excerpt line filled, not the blank of one on its way.
+    await painted(() => {
+      const excerpt = document.querySelector('.note-row .note-row-excerpt');
+      return excerpt !== null && excerpt.textContent !== '\u00a0';
+    });
     return performance.now() - start;
   });
 }
