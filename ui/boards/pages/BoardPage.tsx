@@ -1,5 +1,5 @@
 import { ArrowLeft, Ellipsis, LayoutDashboard, Trash2 } from 'lucide-react';
-import { useEffect, useRef, useState } from 'react';
+import { lazy, Suspense, useEffect, useRef, useState } from 'react';
 import { useNavigate, useParams } from 'react-router';
 import { DropdownMenu, EmptyState, IconButton } from '../../shared';
 import { TagPicker } from '../../notes';
@@ -10,6 +10,9 @@ import { refreshBoards, useBoardsStore } from '../boardsStore';
 import { KanbanBoard } from '../kanban';
 import type { Board } from '../records';
 import '../boards.css';
+
+// The flowchart editor and its canvas library load only when a flowchart is opened.
+const DiagramBoard = lazy(() => import('../diagram/DiagramBoard'));
 
 /** Width in characters: the text, at least 8, and room for the caret beyond it. */
 function titleWidth(text: string): string {
@@ -102,8 +105,12 @@ function BoardView({ board }: { board: Board }) {
       </div>
       {board.kind === 'kanban' ? (
         <KanbanBoard boardId={board.id} />
+      ) : board.kind === 'diagram' ? (
+        <Suspense fallback={null}>
+          <DiagramBoard boardId={board.id} />
+        </Suspense>
       ) : (
-        // Drawing and flowchart editors fill this space once they exist.
+        // The drawing editor fills this space once it exists.
         <div className="board-body-fill" data-testid="board-body" />
       )}
     </div>
