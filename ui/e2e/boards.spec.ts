@@ -2,7 +2,7 @@ import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import type { Database } from '../data';
-import { seedBoards, seedCards, seedColumns, seedTag } from '../testing/kanbanSeeds';
+import { seedBoards, seedBoardTags, seedCards, seedColumns, seedTag } from '../testing/kanbanSeeds';
 import { expect, test } from './fixtures';
 import { answerDialog, boardTile, openRoute, titleField, pageFaults } from './boardsHelpers';
 
@@ -31,7 +31,7 @@ test.describe('the boards page', () => {
       ['Kanban', 'Новая Kanban-доска'],
       ['Рисование', 'Новый рисунок'],
       ['Схема', 'Новая схема'],
-    ]) {
+    ] as const) {
       await page.getByRole('button', { name: 'Новая доска' }).click();
       await page.getByRole('menuitem', { name: kind }).click();
       await expect(titleField(page)).toHaveValue(title);
@@ -100,16 +100,11 @@ test.describe('the boards page', () => {
       ]);
       await seedTag(db, 't-work', 'работа');
       await seedTag(db, 't-urgent', 'срочно');
-      for (const [board, tag] of [
+      await seedBoardTags(db, [
         ['both', 't-work'],
         ['both', 't-urgent'],
         ['work', 't-work'],
-      ]) {
-        await db.execute(
-          'INSERT INTO board_tags (board_id, tag_id, created_at, updated_at) VALUES ($1, $2, 1, 1)',
-          [board, tag],
-        );
-      }
+      ]);
     });
 
     await expect(page.locator('.board-tile-title')).toHaveText(['Обе', 'Работа', 'Без названия']);
@@ -187,17 +182,12 @@ for (const theme of ['light', 'dark'] as const) {
         ]);
         await seedTag(db, 't1', 'дом');
         await seedTag(db, 't2', 'работа');
-        for (const [board, tag] of [
+        await seedBoardTags(db, [
           ['b1', 't1'],
           ['b3', 't1'],
           ['b2', 't2'],
           ['b4', 't2'],
-        ]) {
-          await db.execute(
-            'INSERT INTO board_tags (board_id, tag_id, created_at, updated_at) VALUES ($1, $2, 1, 1)',
-            [board, tag],
-          );
-        }
+        ]);
       });
       await expect(page.locator('.board-tile')).toHaveCount(5);
       await expect(boardTile(page, 'Ремонт квартиры')).toContainText('Kanban · 4 минуты назад');

@@ -3,7 +3,14 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { addDays, format } from 'date-fns';
 import type { Database } from '../data';
-import { seedBoards, seedCards, seedColumns, seedTag, type CardSeed } from '../testing/kanbanSeeds';
+import {
+  seedBoards,
+  seedCards,
+  seedCardTags,
+  seedColumns,
+  seedTag,
+  type CardSeed,
+} from '../testing/kanbanSeeds';
 import { expect, test } from './fixtures';
 import { answerDialog, card, column, dragTo, openRoute, pageFaults } from './boardsHelpers';
 
@@ -361,16 +368,11 @@ for (const theme of ['light', 'dark'] as const) {
         ]);
         await seedTag(db, 't1', 'кухня');
         await seedTag(db, 't2', 'срочно');
-        for (const [cardId, tagId] of [
+        await seedCardTags(db, [
           ['k4', 't1'],
           ['k2', 't2'],
           ['tiles', 't1'],
-        ]) {
-          await db.execute(
-            'INSERT INTO kanban_card_tags (card_id, tag_id, created_at, updated_at) VALUES ($1, $2, 1, 1)',
-            [cardId, tagId],
-          );
-        }
+        ]);
       });
       await expect(page.locator('.kanban-card')).toHaveCount(12);
       await expect(card(page, 'Согласовать смету').getByTestId('due-label')).toHaveText('Сегодня');

@@ -72,6 +72,32 @@ export async function seedTag(db: Database, id: string, name = id): Promise<void
   await db.execute('INSERT INTO tags (id, name, created_at, updated_at) VALUES ($1, $2, 1, 1)', [id, name]);
 }
 
+/** Tags put on boards, as [board id, tag id] pairs. */
+export async function seedBoardTags(
+  db: Database,
+  pairs: readonly (readonly [string, string])[],
+): Promise<void> {
+  for (const [boardId, tagId] of pairs) {
+    await db.execute(
+      'INSERT INTO board_tags (board_id, tag_id, created_at, updated_at) VALUES ($1, $2, 1, 1)',
+      [boardId, tagId],
+    );
+  }
+}
+
+/** Tags put on cards, as [card id, tag id] pairs. */
+export async function seedCardTags(
+  db: Database,
+  pairs: readonly (readonly [string, string])[],
+): Promise<void> {
+  for (const [cardId, tagId] of pairs) {
+    await db.execute(
+      'INSERT INTO kanban_card_tags (card_id, tag_id, created_at, updated_at) VALUES ($1, $2, 1, 1)',
+      [cardId, tagId],
+    );
+  }
+}
+
 export const KANBAN_TABLES = [
   'boards',
   'board_tags',
