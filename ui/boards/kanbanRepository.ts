@@ -101,17 +101,22 @@ export async function deleteColumn(id: string): Promise<void> {
   await db.execute('UPDATE kanban_columns SET deleted_at = $1, updated_at = $1 WHERE id = $2', [now, id]);
 }
 
-/** Everything a kanban screen shows: the columns, then every live card of the board in order. */
+/**
+ * Everything a kanban screen shows: the columns, and every live card of the board in order. The
+ * two queries go out together; neither depends on the other.
+ */
 export async function loadKanban(boardId: string): Promise<{ columns: KanbanColumn[]; cards: KanbanCard[] }> {
-  const columns = await listColumns(boardId);
-  const rows = await getDatabase().select<CardRow>(
-    `SELECT c.id, c.board_id, c.column_id, c.title, c.description, c.due_date, c.is_done, c.sort_order,
-       (SELECT group_concat(t.tag_id ORDER BY t.created_at, t.tag_id) FROM kanban_card_tags t
-        WHERE t.card_id = c.id AND t.deleted_at IS NULL) AS tag_ids,
-       c.created_at, c.updated_at
-     FROM kanban_cards c WHERE c.board_id = $1 AND c.deleted_at IS NULL ORDER BY c.sort_order`,
-    [boardId],
-  );
+  const [columns, rows] = await Promise.all([
+    listColumns(boardId),
+    getDatabase().select<CardRow>(
+      `SELECT c.id, c.board_id, c.column_id, c.title, c.description, c.due_date, c.is_done, c.sort_order,
+         (SELECT group_concat(t.tag_id ORDER BY t.created_at, t.tag_id) FROM kanban_card_tags t
+          WHERE t.card_id = c.id AND t.deleted_at IS NULL) AS tag_ids,
+         c.created_at, c.updated_at
+       FROM kanban_cards c WHERE c.board_id = $1 AND c.deleted_at IS NULL ORDER BY c.sort_order`,
+      [boardId],
+    ),
+  ]);
   return { columns, cards: mapRows(rows) };
 }
 
