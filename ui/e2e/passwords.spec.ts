@@ -201,6 +201,66 @@ test.describe('passwords', () => {
     }
   });
 
+  test('a master password set from the banner, then removed with the current one', async ({ openApp }) => {
+    const page = await openPasswords(openApp);
+    await createUnprotected(page);
+    await addCredential(page, { title: 'Банк', login: 'me@example.com', password: STRONG_PASSWORD });
+    await expect(page.getByRole('button', { name: 'Заблокировать' })).toHaveCount(0);
+
+    await page.getByRole('button', { name: 'Установить пароль' }).click();
+    const setDialog = page.getByRole('dialog', { name: 'Установить мастер-пароль' });
+    await expect(setDialog.getByLabel('Новый мастер-пароль')).toBeFocused();
+    await setDialog.getByLabel('Новый мастер-пароль').fill(MASTER_PASSWORD);
+    await setDialog.getByLabel('Повторите новый').fill(`${MASTER_PASSWORD}!`);
+    await setDialog.getByRole('button', { name: 'Установить' }).click();
+    await expect(setDialog.getByRole('alert')).toHaveText('Пароли не совпадают');
+    await setDialog.getByLabel('Повторите новый').fill(MASTER_PASSWORD);
+    await setDialog.getByRole('button', { name: 'Установить' }).click();
+    await expect(setDialog.getByRole('status')).toHaveText(
+      'Готово. Пароли зашифрованы — хранилище будет закрываться само после 5 минут бездействия.',
+    );
+    await expect(setDialog.getByRole('button', { name: 'Отмена' })).toHaveCount(0);
+    await setDialog.getByRole('button', { name: 'Закрыть' }).click();
+    await expect(page.getByText('Пароли не защищены мастер-паролем', { exact: false })).toHaveCount(0);
+
+    await page.getByRole('button', { name: 'Заблокировать' }).click();
+    await masterField(page).fill(MASTER_PASSWORD);
+    await page.getByRole('button', { name: 'Разблокировать' }).click();
+    await expect(card(page, 'Банк')).toBeVisible();
+
+    await page.getByRole('button', { name: 'Ещё' }).first().click();
+    await expect(page.getByRole('menuitem')).toHaveText([
+      'Сменить мастер-пароль',
+      'Отключить мастер-пароль',
+      'Заблокировать',
+    ]);
+    await page.getByRole('menuitem', { name: 'Отключить мастер-пароль' }).click();
+    const removeDialog = page.getByRole('dialog', { name: 'Отключить мастер-пароль' });
+    await expect(removeDialog.getByRole('button', { name: 'Отключить' })).toBeDisabled();
+    await removeDialog.getByLabel('Текущий мастер-пароль').fill('не тот пароль');
+    await removeDialog.getByRole('button', { name: 'Отключить' }).click();
+    await page
+      .getByRole('dialog', { name: 'Отключить мастер-пароль?' })
+      .getByRole('button', { name: 'Отключить' })
+      .click();
+    await expect(removeDialog.getByRole('alert')).toHaveText('Текущий мастер-пароль введён неверно');
+
+    await removeDialog.getByLabel('Текущий мастер-пароль').fill(MASTER_PASSWORD);
+    await removeDialog.getByRole('button', { name: 'Отключить' }).click();
+    await page
+      .getByRole('dialog', { name: 'Отключить мастер-пароль?' })
+      .getByRole('button', { name: 'Отключить' })
+      .click();
+    await expect(removeDialog.getByRole('status')).toHaveText(
+      'Мастер-пароль отключён. Его можно снова установить в меню раздела.',
+    );
+    await removeDialog.getByRole('button', { name: 'Закрыть' }).click();
+    await expect(page.getByRole('button', { name: 'Заблокировать' })).toHaveCount(0);
+
+    await page.reload();
+    await expect(card(page, 'Банк')).toBeVisible();
+  });
+
   test('a copied password leaves the clipboard after 30 seconds; a login copied meanwhile stays', async ({
     openApp,
     context,

@@ -28,6 +28,7 @@ describe('links', () => {
     { link: 'example.com:8080/admin', normalized: 'https://example.com:8080/admin', host: 'example.com' },
     { link: 'localhost:3000', normalized: 'https://localhost:3000', host: 'localhost' },
     { link: '192.168.0.1:8443', normalized: 'https://192.168.0.1:8443', host: '192.168.0.1' },
+    { link: 'www.пример.рф/вход', normalized: 'https://www.пример.рф/вход', host: 'пример.рф' },
     { link: '', normalized: 'https://', host: null },
     { link: 'не ссылка вовсе', normalized: 'https://не ссылка вовсе', host: null },
   ])('$link → $normalized, host $host', ({ link, normalized, host }) => {

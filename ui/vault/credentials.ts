@@ -1,4 +1,5 @@
 import { compareNames, normalizeKey } from '../data';
+import { hostToUnicode } from './punycode';
 import { isWeakPassword } from './strength';
 
 export type FieldKind = 'url' | 'text' | 'secret';
@@ -95,7 +96,7 @@ export function normalizeUrl(link: string): string {
   return `https://${trimmed}`;
 }
 
-/** The host name of a link without a leading "www.", or null when it has none. */
+/** The host name of a link without a leading "www.", in Unicode where safe, or null when it has none. */
 export function hostOf(link: string): string | null {
   let host: string;
   try {
@@ -104,7 +105,7 @@ export function hostOf(link: string): string | null {
     return null;
   }
   const bare = host.startsWith('www.') ? host.slice(4) : host;
-  return bare === '' ? null : bare;
+  return bare === '' ? null : hostToUnicode(bare);
 }
 
 /** The first link field with a value, which names the credential and opens its site. */
