@@ -5,6 +5,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
+import { quietUpdateAddress } from './quietUpdates';
 
 const UI_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -46,8 +47,11 @@ export async function startNoctavoDev(options: StartOptions = {}): Promise<Runni
   const appDir = mkdtempSync(path.join(tmpdir(), 'noctavo-app-'));
   options.prepare?.(appDir);
   const token = randomBytes(24).toString('hex');
+  // A test that serves its own offers sets the address itself.
+  const updateUrl = process.env.NOCTAVO_UPDATE_URL ?? (await quietUpdateAddress());
   const child = spawn(binary, ['--app-dir', appDir, '--port', '0', '--token', token], {
     stdio: ['ignore', 'pipe', 'inherit'],
+    env: { ...process.env, NOCTAVO_UPDATE_URL: updateUrl },
   });
 
   const stop = async () => {
