@@ -93,9 +93,14 @@ test.describe('passwords', () => {
     await expect(page.getByRole('alert')).toHaveText('Неверный мастер-пароль');
     await expect(masterField(page)).toHaveValue('');
 
+    // "Создать" → "Пароль" while locked: the editor opens once the vault is.
+    await page.goto(new URL('/#/passwords?new=1', page.url()).href);
     await masterField(page).fill(MASTER_PASSWORD);
     await expect(page.getByRole('alert')).toHaveCount(0);
     await masterField(page).press('Enter');
+    await expect(editor(page)).toBeVisible();
+    await expect(page).toHaveURL(/#\/passwords$/);
+    await editor(page).press('Escape');
     await expect(card(page, 'Банк')).toBeVisible();
     expect(pageProblems).toEqual([]);
   });

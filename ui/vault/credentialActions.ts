@@ -29,11 +29,20 @@ async function decryptRow(key: CryptoKey, row: CredentialRow): Promise<Credentia
   }
 }
 
+const DECRYPT_SLICE = 100;
+
 /** Every live credential that `key` opens; a row that does not open is left out. */
 export async function loadCredentials(key: CryptoKey): Promise<Credential[]> {
   const rows = await listCredentialRows();
-  const decrypted = await Promise.all(rows.map((row) => decryptRow(key, row)));
-  return decrypted.filter((item): item is Credential => item !== null);
+  const items: Credential[] = [];
+  // In slices, so that preparing a thousand decryptions never holds the page for a frame or more.
+  for (let start = 0; start < rows.length; start += DECRYPT_SLICE) {
+    const slice = rows.slice(start, start + DECRYPT_SLICE);
+    for (const item of await Promise.all(slice.map((row) => decryptRow(key, row)))) {
+      if (item) items.push(item);
+    }
+  }
+  return items;
 }
 
 let latestLoad = 0;
