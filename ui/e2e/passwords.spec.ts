@@ -136,6 +136,16 @@ test.describe('passwords', () => {
     await expect(card(page, 'Почта').getByRole('button', { name: 'mail.example.com' })).toBeVisible();
     await expect(card(page, 'Почта')).toContainText('1 поле: Договор');
 
+    // The link opens in the system browser through the host, with "https://" put in front.
+    const opened: string[] = [];
+    await page.route(`**/ipc/${encodeURIComponent('plugin:opener|open_url')}`, async (route) => {
+      opened.push((JSON.parse(route.request().postData() ?? '{}') as { url: string }).url);
+      await route.fulfill({ status: 200, body: 'null' });
+    });
+    await card(page, 'Почта').getByRole('button', { name: 'mail.example.com' }).click();
+    await expect.poll(() => opened).toEqual(['https://www.mail.example.com/inbox']);
+    await expect(editor(page)).toHaveCount(0);
+
     await addCredential(page, { title: 'Роутер', login: 'admin', password: '12345678' });
     await expect(card(page, 'Роутер').getByText('Слабый', { exact: true })).toBeVisible();
     await expect(banner).toContainText('3 записи со слабым или повторяющимся паролем');
