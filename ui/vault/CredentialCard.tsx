@@ -1,24 +1,22 @@
 import { MoreVertical } from 'lucide-react';
 import type { KeyboardEvent, MouseEvent } from 'react';
-import { DropdownMenu, IconButton, russianPlural, type MenuItem } from '../shared';
+import { DropdownMenu, IconButton, type MenuItem } from '../shared';
 import { TagChip, type Tag } from '../notes';
 import { CopyButton } from './CopyButton';
 import { deleteCredential } from './credentialActions';
-import { credentialLink, displayTitle, hostOf, type Credential, type CredentialIssues } from './credentials';
+import {
+  credentialLink,
+  displayTitle,
+  fieldSummary,
+  hostOf,
+  type Credential,
+  type CredentialIssues,
+} from './credentials';
 import { openCredentialLink } from './openLink';
 import './vault.css';
 
 export const CARD_TAG_LIMIT = 3;
 const PASSWORD_MASK = '••••••••••';
-
-/** "2 поля: Сайт, Заметка": the fields' labels, less the one shown as the link line, and the note. */
-export function fieldSummary(credential: Credential, linkFieldId: string | null): string | null {
-  const labels = credential.fields.filter((field) => field.id !== linkFieldId).map((field) => field.label);
-  if (credential.notes.trim() !== '') labels.push('Заметка');
-  if (labels.length === 0) return null;
-  const count = labels.length;
-  return `${String(count)} ${russianPlural(count, ['поле', 'поля', 'полей'])}: ${labels.join(', ')}`;
-}
 
 // A press on a control inside the card is that control's; only the rest of the card opens the editor.
 function isOnControl(event: MouseEvent): boolean {

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import {
   credentialIssues,
   displayTitle,
+  fieldSummary,
   hostOf,
   listCredentialsShown,
   normalizeUrl,
@@ -165,5 +166,23 @@ describe('parseCredentialData', () => {
 
   it.each(['[]', 'null', '"text"', '{'])('refuses %s', (json) => {
     expect(() => parseCredentialData(json)).toThrow();
+  });
+});
+
+describe('fieldSummary', () => {
+  const field = (id: string, label: string): CredentialField => ({ id, kind: 'text', label, value: 'x' });
+  it.each([
+    { fields: [], notes: '', link: null, summary: null },
+    { fields: [field('a', 'Сайт')], notes: '', link: 'a', summary: null },
+    { fields: [field('a', 'Сайт')], notes: ' вопрос ', link: null, summary: '2 поля: Сайт, Заметка' },
+    { fields: [field('a', 'Сайт')], notes: ' вопрос ', link: 'a', summary: '1 поле: Заметка' },
+    {
+      fields: ['А', 'Б', 'В', 'Г', 'Д'].map((label) => field(label, label)),
+      notes: '',
+      link: null,
+      summary: '5 полей: А, Б, В, Г, Д',
+    },
+  ])('$summary', ({ fields, notes, link, summary }) => {
+    expect(fieldSummary({ fields, notes }, link)).toBe(summary);
   });
 });

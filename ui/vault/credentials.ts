@@ -1,4 +1,5 @@
 import { compareNames, normalizeKey } from '../data';
+import { russianPlural } from '../shared';
 import { hostToUnicode } from './punycode';
 import { isWeakPassword } from './strength';
 
@@ -121,6 +122,18 @@ export function displayTitle(credential: Pick<CredentialData, 'title' | 'login' 
   if (host !== null) return host;
   const login = credential.login.trim();
   return login === '' ? 'Без названия' : login;
+}
+
+/** "2 поля: Сайт, Заметка": the fields' labels, less the one shown as the link line, and the note. */
+export function fieldSummary(
+  credential: Pick<CredentialData, 'fields' | 'notes'>,
+  linkFieldId: string | null,
+): string | null {
+  const labels = credential.fields.filter((field) => field.id !== linkFieldId).map((field) => field.label);
+  if (credential.notes.trim() !== '') labels.push('Заметка');
+  if (labels.length === 0) return null;
+  const count = labels.length;
+  return `${String(count)} ${russianPlural(count, ['поле', 'поля', 'полей'])}: ${labels.join(', ')}`;
 }
 
 export interface CredentialIssues {
