@@ -311,6 +311,56 @@ test.describe('the kanban board', () => {
   });
 });
 
+test.describe('a large board', () => {
+  test('shows the cards of a long column and of a far column as they are scrolled into view', async ({
+    openApp,
+    hostDatabase,
+  }) => {
+    const db = await hostDatabase();
+    const columns = Array.from({ length: 8 }, (_, c) => ({
+      id: `c${c}`,
+      boardId: 'big',
+      title: `Колонка ${c + 1}`,
+      sortOrder: c * 1024,
+    }));
+    const cards = columns.flatMap((column) =>
+      Array.from({ length: 60 }, (_, k) => ({
+        id: `${column.id}-${k}`,
+        boardId: 'big',
+        columnId: column.id,
+        title: `${column.title}, карточка ${k + 1}`,
+        sortOrder: k * 1024,
+      })),
+    );
+    const page = await openRoute(openApp, '/boards/big', async () => {
+      await seedBoards(db, [{ id: 'big', title: 'Большая' }]);
+      await seedColumns(db, columns);
+      await seedCards(db, cards);
+    });
+    const first = column(page, 'Колонка 1');
+    await expect(card(page, 'Колонка 1, карточка 1')).toBeVisible();
+    await expect(first.locator('.kanban-column-count')).toHaveText('60');
+    // Far down the first column and far to the side, nothing is drawn yet.
+    await expect(card(page, 'Колонка 1, карточка 60')).toHaveCount(0);
+    await expect(card(page, 'Колонка 8, карточка 1')).toHaveCount(0);
+
+    await first.locator('.kanban-column-cards').evaluate((list) => {
+      list.scrollTop = list.scrollHeight;
+    });
+    await expect(card(page, 'Колонка 1, карточка 60')).toBeInViewport();
+    await expect(card(page, 'Колонка 1, карточка 1')).toHaveCount(0);
+
+    await page.getByTestId('kanban-board').evaluate((row) => {
+      row.scrollLeft = row.scrollWidth;
+    });
+    await expect(card(page, 'Колонка 8, карточка 1')).toBeInViewport();
+    await card(page, 'Колонка 8, карточка 1').click();
+    await expect(page.getByRole('dialog').getByRole('textbox', { name: 'Название карточки' })).toHaveValue(
+      'Колонка 8, карточка 1',
+    );
+  });
+});
+
 for (const theme of ['light', 'dark'] as const) {
   test.describe(`kanban screenshot, ${theme}`, () => {
     test.use({ colorScheme: theme, locale: 'ru-RU' });

@@ -8,8 +8,8 @@ const TOTAL = 10 * 92 + 9 * CARD_GAP;
 describe('cardRange', () => {
   it.each([
     { what: 'a column with no height draws every card', top: 0, height: 0, first: 0, last: 10 },
-    { what: 'the top of a tall column', top: 0, height: 100, first: 0, last: 6 },
-    { what: 'the middle, with room beyond both edges', top: 450, height: 100, first: 0, last: 10 },
+    { what: 'the top of a tall column', top: 0, height: 100, first: 0, last: 5 },
+    { what: 'the middle, with room beyond both edges', top: 450, height: 100, first: 1, last: 9 },
     { what: 'far below the top', top: 3000, height: 100, first: 10, last: 10 },
   ])('$what', ({ top, height, first, last }) => {
     const range = cardRange(HEIGHTS, top, height);
@@ -25,6 +25,6 @@ describe('cardRange', () => {
   it('leaves out the cards far above the visible part', () => {
     const heights = Array.from({ length: 40 }, () => 92);
     const range = cardRange(heights, 2000, 300);
-    expect(range).toMatchObject({ first: 16, last: 28, padTop: 1600 });
+    expect(range).toMatchObject({ first: 17, last: 27, padTop: 1700 });
   });
 });

@@ -4,7 +4,9 @@ import type { KanbanCard } from '../records';
 /** Space between two cards of a column, as the style sheet lays them out. */
 export const CARD_GAP = 8;
 /** Cards drawn beyond each edge of a column's visible part, in pixels, so a scroll shows no gap. */
-const OVERSCAN = 400;
+const OVERSCAN = 300;
+/** How far beside the board's visible part a column still draws its cards. */
+const SIDE_OVERSCAN = 300;
 
 export interface CardRange {
   /** Index of the first card drawn. */
@@ -54,10 +56,25 @@ export function estimateCardHeight(card: KanbanCard): number {
 interface View {
   top: number;
   height: number;
+  /** Whether the column lies in or beside the part of the board's row that is in view. */
+  near: boolean;
+}
+
+/** The scrolling row of columns the column sits in, if any. */
+function boardRow(element: HTMLElement): HTMLElement | null {
+  return element.closest<HTMLElement>('.kanban-board');
+}
+
+function besideView(element: HTMLElement, row: HTMLElement | null): boolean {
+  if (!row) return true;
+  const own = element.getBoundingClientRect();
+  const view = row.getBoundingClientRect();
+  return own.right >= view.left - SIDE_OVERSCAN && own.left <= view.right + SIDE_OVERSCAN;
 }
 
 /**
- * Which cards a column draws: those in or near the visible part of `scroller`. Drawn cards report
+ * Which cards a column draws: those in or near the visible part of `scroller`, and none while the
+ * column is far to the side of the board's visible part. Drawn cards report
  * their real height to `observer`, which replaces the estimate from then on.
  */
 export function useCardWindow(cards: readonly KanbanCard[], scroller: RefObject<HTMLElement | null>) {
@@ -85,18 +102,32 @@ export function useCardWindow(cards: readonly KanbanCard[], scroller: RefObject<
   useLayoutEffect(() => {
     const element = scroller.current;
     if (!element) return;
+    const row = boardRow(element);
+    let near = besideView(element, row);
     const update = () => {
-      const next = { top: element.scrollTop, height: element.clientHeight };
+      const next = { top: element.scrollTop, height: element.clientHeight, near };
       setView((previous) =>
-        previous?.top === next.top && previous.height === next.height ? previous : next,
+        previous?.top === next.top && previous.height === next.height && previous.near === near
+          ? previous
+          : next,
       );
     };
     update();
     const resized = new ResizeObserver(update);
     resized.observe(element);
     element.addEventListener('scroll', update, { passive: true });
+    // Columns scrolled far out of the row's view draw no cards until they come near it.
+    const crossing = new IntersectionObserver(
+      (entries) => {
+        near = entries.at(-1)?.isIntersecting ?? near;
+        update();
+      },
+      { root: row, rootMargin: `0px ${SIDE_OVERSCAN}px` },
+    );
+    crossing.observe(element);
     return () => {
       resized.disconnect();
+      crossing.disconnect();
       element.removeEventListener('scroll', update);
     };
   }, [scroller]);
@@ -104,8 +135,14 @@ export function useCardWindow(cards: readonly KanbanCard[], scroller: RefObject<
   const sizes = cards.map((card) => heights.get(card.id) ?? estimateCardHeight(card));
   // Before the first measure, which comes before the first paint, nothing is drawn: drawing every
   // card only to take most of them away again would cost what the window saves.
-  const range = view
-    ? cardRange(sizes, view.top, view.height)
-    : { first: 0, last: 0, padTop: 0, padBottom: sizes.reduce((sum, size) => sum + size + CARD_GAP, 0) };
+  const range =
+    view?.near === true
+      ? cardRange(sizes, view.top, view.height)
+      : {
+          first: 0,
+          last: 0,
+          padTop: 0,
+          padBottom: Math.max(0, sizes.reduce((sum, size) => sum + size + CARD_GAP, 0) - CARD_GAP),
+        };
   return { range, observer };
 }

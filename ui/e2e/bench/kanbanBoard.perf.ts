@@ -6,8 +6,8 @@ import { expect, test } from '../fixtures';
 
 /*
  * A kanban board of 10 columns and 1,000 cards in Chromium against the real host:
- * - open: from the boards page to the board painted with the first cards of every column (two
- *   queries, 1,000 cards read; each column draws the cards in and near its view);
+ * - open: from the boards page to the board painted with the first cards of every column in view
+ *   (two queries, 1,000 cards read; columns draw only the cards in and near the view);
  * - drag: a card pressed, then moved in 40 pointer moves down its column and over two others; each
  *   move timed from its dispatch until the page has handled it and laid itself out again (the
  *   script a move costs before its frame can be painted), then dropped, timed to the board painted
@@ -180,7 +180,7 @@ async function showBoardsPage(page: Page) {
   await expect(page.locator('.kanban-card')).toHaveCount(0);
 }
 
-/** From the boards page to the board painted with the first cards of every column. */
+/** From the boards page to the board painted with the first cards of every column in view. */
 async function timeOpen(page: Page): Promise<number> {
   await showBoardsPage(page);
   return page.evaluate(async (columns) => {
@@ -188,9 +188,12 @@ async function timeOpen(page: Page): Promise<number> {
     const start = performance.now();
     location.hash = '#/boards/big';
     await painted(() => {
-      const shown = document.querySelectorAll('.kanban-column');
+      const shown = Array.from(document.querySelectorAll('.kanban-column'));
+      const inView = shown.filter((column) => column.getBoundingClientRect().left < window.innerWidth);
       return (
-        shown.length === columns && Array.from(shown).every((column) => column.querySelector('.kanban-card'))
+        shown.length === columns &&
+        inView.length > 0 &&
+        inView.every((column) => column.querySelector('.kanban-card'))
       );
     });
     return performance.now() - start;
