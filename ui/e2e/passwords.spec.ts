@@ -276,6 +276,25 @@ test.describe('passwords', () => {
     await expect(card(page, 'Банк')).toBeVisible();
   });
 
+  test('tags chosen in the editor are saved with the credential and filter the page', async ({ openApp }) => {
+    const page = await openPasswords(openApp);
+    await createUnprotected(page);
+    await page.getByRole('button', { name: 'Новый пароль' }).click();
+    await fillEditor(editor(page), { title: 'Почта', login: 'ivan', password: STRONG_PASSWORD });
+    const tagInput = editor(page).getByPlaceholder('тег');
+    await tagInput.fill('Работа');
+    await tagInput.press('Enter');
+    await expect(editor(page).getByText('Работа', { exact: true })).toBeVisible();
+    await editor(page).getByRole('button', { name: 'Сохранить' }).click();
+    await expect(editor(page)).toHaveCount(0);
+    await addCredential(page, { title: 'Банк', login: 'ivan', password: 'x7#Lq9vT!mR2-Kp' });
+
+    await expect(card(page, 'Почта').getByText('Работа', { exact: true })).toBeVisible();
+    await page.getByRole('button', { name: 'Работа', exact: true }).click();
+    await expect(page.getByRole('article')).toHaveCount(1);
+    await expect(card(page, 'Почта')).toBeVisible();
+  });
+
   test('a copied password leaves the clipboard after 30 seconds; a login copied meanwhile stays', async ({
     openApp,
     context,

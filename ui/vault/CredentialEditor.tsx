@@ -80,6 +80,7 @@ export function CredentialEditor({
 }) {
   const items = useVaultStore((state) => state.items);
   const liveTags = useNotesStore((state) => state.tags);
+  const tagsLoaded = useNotesStore((state) => state.loaded);
   const [initial] = useState(() => initialDraft(credential));
   const [draft, setDraft] = useState(initial);
   const [error, setError] = useState<string | null>(null);
@@ -132,14 +133,12 @@ export function CredentialEditor({
       setError(data);
       return;
     }
+    // Tags deleted while the editor was open are left out; before the tags have loaded, none can be.
     const liveIds = new Set(liveTags.map((tag) => tag.id));
+    const tagIds = tagsLoaded ? draft.tagIds.filter((id) => liveIds.has(id)) : draft.tagIds;
     setSaving(true);
     try {
-      await saveCredential(
-        data,
-        draft.tagIds.filter((id) => liveIds.has(id)),
-        credential?.id,
-      );
+      await saveCredential(data, tagIds, credential?.id);
     } catch (failure) {
       setError(failure instanceof Error ? failure.message : String(failure));
       setSaving(false);

@@ -20,6 +20,7 @@ function CredentialList() {
   const items = useVaultStore((state) => state.items);
   const isProtected = useVaultStore((state) => state.isProtected);
   const tags = useNotesStore((state) => state.tags);
+  const tagsLoaded = useNotesStore((state) => state.loaded);
   const [query, setQuery] = useState('');
   const [selectedTagIds, setSelectedTagIds] = useState<string[]>([]);
   const [problemsOnly, setProblemsOnly] = useState(false);
@@ -42,14 +43,16 @@ function CredentialList() {
   }, [wantsNew, setParams]);
 
   // A deleted tag may still be named by a credential loaded before; it is neither shown nor offered.
+  // Until the tags have loaded, nothing can be told deleted.
   const liveItems = useMemo(() => {
+    if (!tagsLoaded) return items;
     const live = new Set(tags.map((tag) => tag.id));
     return items.map((item) =>
       item.tagIds.every((id) => live.has(id))
         ? item
         : { ...item, tagIds: item.tagIds.filter((id) => live.has(id)) },
     );
-  }, [items, tags]);
+  }, [items, tags, tagsLoaded]);
   const tagsById = useMemo(() => new Map(tags.map((tag) => [tag.id, tag])), [tags]);
   const issues = useMemo(() => credentialIssues(liveItems), [liveItems]);
   const problemCount = useMemo(
