@@ -10,7 +10,8 @@ case "$build" in /*) ;; *) build="$root/$build" ;; esac
 app="$build/bin/noctavo"
 shots="$build/screenshots"
 timeout_s=60
-expected_migrations=3
+# As many as the interface declares: the start is over once the last of them is recorded.
+expected_migrations="$(grep -cE '^    version: [0-9]+,$' "$root/ui/data/migrations.ts")"
 
 result() {
     if [ "$1" = passed ]; then
@@ -22,6 +23,7 @@ result() {
 }
 
 [ -x "$app" ] || result "no executable at $app"
+[ "$expected_migrations" -gt 0 ] 2>/dev/null || result "no migrations found in ui/data/migrations.ts"
 for tool in xvfb-run sqlite3 import; do
     command -v "$tool" >/dev/null || result "$tool is not installed"
 done
