@@ -5,7 +5,7 @@ import type { Credential, CredentialIssues } from './credentials';
 import './vault.css';
 
 /** Cards drawn at first and added each time the end of the grid comes near the view. */
-export const CARDS_PER_BATCH = 60;
+export const CARDS_PER_BATCH = 24;
 
 /**
  * The cards of the shown credentials. A thousand cards drawn at once would hold the page for seconds

@@ -31,12 +31,20 @@ async function decryptRow(key: CryptoKey, row: CredentialRow): Promise<Credentia
 
 const DECRYPT_SLICE = 100;
 
+function nextTask(): Promise<void> {
+  return new Promise((resolve) => {
+    setTimeout(resolve, 0);
+  });
+}
+
 /** Every live credential that `key` opens; a row that does not open is left out. */
 export async function loadCredentials(key: CryptoKey): Promise<Credential[]> {
   const rows = await listCredentialRows();
   const items: Credential[] = [];
-  // In slices, so that preparing a thousand decryptions never holds the page for a frame or more.
+  // In slices with a task boundary between them, so the page can draw a frame while a thousand
+  // records are prepared and opened.
   for (let start = 0; start < rows.length; start += DECRYPT_SLICE) {
+    if (start > 0) await nextTask();
     const slice = rows.slice(start, start + DECRYPT_SLICE);
     for (const item of await Promise.all(slice.map((row) => decryptRow(key, row)))) {
       if (item) items.push(item);
