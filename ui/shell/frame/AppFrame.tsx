@@ -15,6 +15,7 @@ import { useUiState } from '../../shared';
 import { AppHeader } from './AppHeader';
 import { reportFirstFrame } from './firstFrame';
 import { SearchDialog, useSearchShortcut } from '../../search';
+import { LicencesPanel, UpdateNotices } from '../../updates';
 import { CompactSidebar, ExpandedSidebar } from './Sidebar';
 
 function LiveFolderPicker() {
@@ -56,6 +57,8 @@ export function AppFrame() {
       <SearchDialog />
       <LiveFolderPicker />
       <EventEditorHost />
+      <UpdateNotices />
+      <LicencesPanel />
       <DialogHost />
     </div>
   );
