@@ -1,4 +1,6 @@
 import type { Locator, Page } from '@playwright/test';
+import type { Database } from '../data';
+import { encryptText, importDataKey, newDataKeyBytes, rawRecord } from '../vault/vaultCrypto';
 import { expect, test } from './fixtures';
 
 const MASTER_PASSWORD = 'надёжный мастер-пароль';
@@ -58,6 +60,33 @@ async function addCredential(page: Page, credential: NewCredential) {
   await fillEditor(editor(page), credential);
   await editor(page).getByRole('button', { name: 'Сохранить' }).click();
   await expect(editor(page)).toHaveCount(0);
+}
+
+/** A vault without a master password holding `count` credentials "Сервис 000", "Сервис 001", …. */
+async function seedUnprotectedVault(db: Database, count: number) {
+  const keyBytes = newDataKeyBytes();
+  const record = rawRecord(keyBytes);
+  const key = await importDataKey(keyBytes);
+  const now = Date.now();
+  await db.execute(
+    'INSERT INTO vault (id, salt, iterations, wrapped_key, created_at, updated_at) VALUES ($1, $2, $3, $4, $5, $5)',
+    ['main', record.salt, record.iterations, record.wrappedKey, now],
+  );
+  for (let i = 0; i < count; i++) {
+    const title = `Сервис ${String(i).padStart(3, '0')}`;
+    const data = JSON.stringify({
+      title,
+      login: 'ivan',
+      password: `x7#Lq9vT!mR2-${String(i)}`,
+      fields: [],
+      notes: '',
+    });
+    await db.execute('INSERT INTO credentials (id, data, created_at, updated_at) VALUES ($1, $2, $3, $3)', [
+      `c${String(i)}`,
+      await encryptText(key, data),
+      now,
+    ]);
+  }
 }
 
 test.use({ colorScheme: 'light' });
@@ -293,6 +322,28 @@ test.describe('passwords', () => {
     await page.getByRole('button', { name: 'Работа', exact: true }).click();
     await expect(page.getByRole('article')).toHaveCount(1);
     await expect(card(page, 'Почта')).toBeVisible();
+  });
+
+  test('a long list draws more cards as it is scrolled, and search reaches those not drawn yet', async ({
+    openApp,
+    hostDatabase,
+  }) => {
+    const page = await openApp();
+    await page.setViewportSize({ width: 1280, height: 800 });
+    await expect(page.getByRole('button', { name: 'Меню' })).toBeVisible();
+    await seedUnprotectedVault(await hostDatabase(), 100);
+    await page.goto(new URL('/#/passwords', page.url()).href);
+
+    await expect(heading(page)).toHaveText('Пароли100');
+    const drawn = await page.getByRole('article').count();
+    expect(drawn).toBeLessThan(100);
+    await expect(async () => {
+      await page.getByRole('article').last().scrollIntoViewIfNeeded();
+      expect(await page.getByRole('article').count()).toBe(100);
+    }).toPass();
+
+    await page.getByRole('searchbox').fill('Сервис 099');
+    await expect(page.getByRole('article')).toHaveCount(1);
   });
 
   test('a copied password leaves the clipboard after 30 seconds; a login copied meanwhile stays', async ({
