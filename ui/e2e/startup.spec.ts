@@ -1,3 +1,4 @@
+import { MIGRATIONS } from '../data';
 import { expectedSchemaObjects, SCHEMA_OBJECTS_QUERY } from '../testing/schema';
 import { expect, test } from './fixtures';
 
@@ -17,11 +18,9 @@ test.describe('start-up on an empty application directory', () => {
 
     const db = await hostDatabase();
     expect(await db.select(SCHEMA_OBJECTS_QUERY)).toEqual(expectedSchemaObjects());
-    expect(await db.select('SELECT version FROM schema_migrations ORDER BY version')).toEqual([
-      { version: 1 },
-      { version: 2 },
-      { version: 3 },
-    ]);
+    expect(await db.select('SELECT version FROM schema_migrations ORDER BY version')).toEqual(
+      MIGRATIONS.map(({ version }) => ({ version })),
+    );
     expect(await db.select("SELECT count(*) AS n FROM meta WHERE key = 'device_id'")).toEqual([{ n: 1 }]);
     expect(pageProblems, 'nothing was blocked by the content security policy or failed').toEqual([]);
   });
