@@ -170,16 +170,18 @@ for (const theme of ['light', 'dark'] as const) {
       const search = panel.getByRole('searchbox', { name: 'Поиск по названию или лицензии' });
       await expect(search).toBeFocused();
       const npm = panel.getByRole('region', { name: 'Библиотеки интерфейса (npm)' });
-      const all = await npm.getByTestId('licence-row').count();
+      const rows = npm.getByTestId('licence-row');
+      // The list arrives after the panel opens; counting before that would compare against nothing.
+      await expect(rows.first()).toBeVisible();
+      const all = await rows.count();
       await expect(panel.getByRole('region', { name: 'Библиотеки ядра (C/C++)' })).toBeVisible();
 
       await search.fill('mit');
-      const mitRows = npm.getByTestId('licence-row');
-      await expect(npm.getByRole('heading')).toHaveText(
-        `Библиотеки интерфейса (npm) · ${String(await mitRows.count())}`,
-      );
-      expect(await mitRows.count()).toBeLessThan(all);
-      for (const licence of await mitRows.locator('.licence-expression').allTextContents()) {
+      await expect.poll(() => rows.count()).toBeLessThan(all);
+      const mitCount = await rows.count();
+      expect(mitCount).toBeGreaterThan(0);
+      await expect(npm.getByRole('heading')).toHaveText(`Библиотеки интерфейса (npm) · ${String(mitCount)}`);
+      for (const licence of await rows.locator('.licence-expression').allTextContents()) {
         expect(licence.toLowerCase()).toContain('mit');
       }
       await npm.getByRole('button', { name: /^react 19/ }).click();
