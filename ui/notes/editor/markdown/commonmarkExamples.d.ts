@@ -5,6 +5,6 @@ declare module 'commonmark-spec' {
     section: string;
     number: number;
   }
-  /** The examples of the CommonMark specification, tabs shown as "→". */
+  /** The published CommonMark examples, tabs shown as "→". */
   export const tests: Example[];
 }
