@@ -68,3 +68,5 @@ export {
   WEEKDAYS,
 } from './repeatRules';
 export { useOccurrences } from './useOccurrences';
+export { CalendarPage } from './month';
+export { TodayPage } from './today';

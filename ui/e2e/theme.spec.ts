@@ -63,9 +63,12 @@ test.describe('theme before the first paint', () => {
       expect(firstParse).toEqual({ theme, appDrawn: false, blocked: [] });
       await expect(page.locator('html')).toHaveAttribute('data-theme', theme);
       await expect(page.locator('body')).toHaveCSS('background-color', bg);
-      expect(await page.evaluate(() => localStorage.getItem('nv-ui')), 'loading alone writes nothing').toBe(
-        item,
-      );
+      // A fresh start records the running version as seen, which saves the whole state; the theme it
+      // saves must be the one the head script chose, never a different one.
+      const after = await page.evaluate(() => localStorage.getItem('nv-ui'));
+      const storedTheme =
+        after === null ? null : (JSON.parse(after) as { state: { theme?: string } }).state.theme;
+      expect(storedTheme ?? (item === null ? theme : null), 'loading keeps the theme').toBe(theme);
       expect(pageProblems).toEqual([]);
     });
   }

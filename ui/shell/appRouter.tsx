@@ -6,6 +6,7 @@ import {
   type RouteObject,
 } from 'react-router';
 import { BoardPage, BoardsPage } from '../boards';
+import { CalendarPage, TodayPage } from '../calendar';
 import { NotePage, NotesListPage, TrashPage } from '../notes';
 import { PasswordsPage } from '../vault';
 import { AppFrame } from './frame';
@@ -20,10 +21,6 @@ function UnmatchedPath() {
   throw error;
 }
 
-/** The content area of a route whose page has not been built: empty, as the frame expects. */
-const EMPTY_PAGE = null;
-
-/** Pages plug in as the `element` of their route; until then a route shows an empty content area. */
 export const APP_ROUTES: RouteObject[] = [
   {
     path: '/',
@@ -31,10 +28,10 @@ export const APP_ROUTES: RouteObject[] = [
     errorElement: <UnmatchedPath />,
     children: [
       { index: true, element: <Navigate to="/today" replace /> },
-      { path: 'today', element: EMPTY_PAGE },
+      { path: 'today', element: <TodayPage /> },
       { path: 'notes', element: <NotesListPage /> },
       { path: 'notes/:id', element: <NotePage /> },
-      { path: 'calendar', element: EMPTY_PAGE },
+      { path: 'calendar', element: <CalendarPage /> },
       { path: 'boards', element: <BoardsPage /> },
       { path: 'boards/:id', element: <BoardPage /> },
       { path: 'passwords', element: <PasswordsPage /> },
