@@ -1,24 +1,50 @@
 import { describe, expect, it } from 'vitest';
 import { splitHighlights } from './highlights';
-import { buildMatchQuery } from './matchQuery';
+import { buildMatchQuery, yoVariants } from './matchQuery';
 import { panelPlacement } from './searchPlacement';
 
 describe('buildMatchQuery', () => {
   it.each([
     ['one word', 'план', '"план"*'],
-    ['every word must match, as a prefix', '  план \t встреч\n', '"план"* "встреч"*'],
+    ['every word must match, as a prefix', '  план \t дома\n', '"план"* AND "дома"*'],
     ['one letter is enough', 'п', '"п"*'],
-    ['quotes are taken out, not escaped', 'пла"н "встреч', '"план"* "встреч"*'],
-    ['an attempt to close the string and add an operator', '" OR title:*', '"OR"* "title:*"*'],
-    ['operators stay words', 'a NEAR(b c) AND NOT d', '"a"* "NEAR(b"* "c)"* "AND"* "NOT"* "d"*'],
-    ['column filters, carets, minus and stars stay text', 'title:x ^y -z **', '"title:x"* "^y"* "-z"* "**"*'],
+    ['quotes are taken out, not escaped', 'пла"н "дома', '"план"* AND "дома"*'],
+    ['an attempt to close the string and add an operator', '" OR title:*', '"OR"* AND "title:*"*'],
+    [
+      'operators stay words',
+      'a NEAR(b c) AND NOT d',
+      '"a"* AND "NEAR(b"* AND "c)"* AND "AND"* AND "NOT"* AND "d"*',
+    ],
+    [
+      'column filters, carets, minus and stars stay text',
+      'title:x ^y -z **',
+      '"title:x"* AND "^y"* AND "-z"*',
+    ],
     ['a piece of only quotes is dropped', 'план """ ""', '"план"*'],
+    ['"е" is also tried as "ё"', 'елка', '("елка"* OR "ёлка"*)'],
+    ['"ё" is also tried as "е", capitals too', 'Ёлк дом', '("Ёлк"* OR "Елк"*) AND "дом"*'],
+    ['pieces that are no word are left out beside words', 'план - **', '"план"*'],
+    ['but kept when nothing else was typed, so nothing is found', '- **', '"-"* AND "**"*'],
   ])('%s', (_, text, expected) => {
     expect(buildMatchQuery(text)).toBe(expected);
   });
 
   it.each([[''], ['   \n\t'], ['"'], ['"" " """']])('gives nothing for %j', (text) => {
     expect(buildMatchQuery(text)).toBeNull();
+  });
+});
+
+describe('yoVariants', () => {
+  it('tries every "е" and "ё" both ways, as typed first', () => {
+    expect(yoVariants('еЁ')).toEqual(['еЁ', 'еЕ', 'ёЁ', 'ёЕ']);
+    expect(yoVariants('план')).toEqual(['план']);
+  });
+
+  it('varies only the first five, so a long word stays a bounded query', () => {
+    const variants = yoVariants('ееееееее');
+    expect(variants).toHaveLength(32);
+    expect(variants.every((variant) => variant.endsWith('еее'))).toBe(true);
+    expect(new Set(variants).size).toBe(32);
   });
 });
 

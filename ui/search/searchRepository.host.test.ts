@@ -121,4 +121,16 @@ describe('searchAll', () => {
     }
     expect(await ids('план')).toEqual([plan]);
   });
+
+  it('finds words written with "ё" when typed with "е", and the reverse, marking them as stored', async () => {
+    const tree = await note('Ёлка', 'зелёная и пушистая');
+    const plain = await note('Новая елка', 'зеленая');
+    expect((await ids('елка')).toSorted()).toEqual([tree, plain].toSorted());
+    expect((await ids('ёлка')).toSorted()).toEqual([tree, plain].toSorted());
+    expect((await ids('зеле пуш')).toSorted()).toEqual([tree]);
+    const snippets = async (text: string) => (await searchAll(text)).map((hit) => hit.snippet).toSorted();
+    const marked = ['\u0001зелёная\u0002 и пушистая', '\u0001зеленая\u0002'].toSorted();
+    expect(await snippets('зелен')).toEqual(marked);
+    expect(await snippets('зелён')).toEqual(marked);
+  });
 });
