@@ -1,0 +1,84 @@
+import { Check, Repeat, SquareKanban } from 'lucide-react';
+import type { CSSProperties, MouseEvent } from 'react';
+import { useNavigate } from 'react-router';
+import { openOccurrence, toggleOccurrenceDone } from '../occurrenceActions';
+import { eventColor, eventDurationDays } from '../occurrences';
+import type { Occurrence } from '../records';
+
+interface OccurrenceChipProps {
+  occurrence: Occurrence;
+  /** It began in an earlier week: its left end is cut square. */
+  continuesBefore?: boolean;
+  /** It goes on into a later week: its right end is cut square. */
+  continuesAfter?: boolean;
+}
+
+/** A press on an item is not the start of a new event over the days under it. */
+function keepPressHere(event: MouseEvent) {
+  event.stopPropagation();
+}
+
+/** A card's tooltip names its board, which is what its synthetic event carries as the description. */
+function tooltipOf(occurrence: Occurrence): string {
+  const { event } = occurrence;
+  return occurrence.card ? `${event.title} — доска «${event.description}»` : event.title;
+}
+
+/**
+ * One item of the calendar: a filled bar for all-day and multi-day items, a plain line for a timed
+ * item of one day. Tasks carry a tick box that marks them without opening them.
+ */
+export function OccurrenceChip({
+  occurrence,
+  continuesBefore = false,
+  continuesAfter = false,
+}: OccurrenceChipProps) {
+  const navigate = useNavigate();
+  const { event, isDone } = occurrence;
+  const isBar = event.startTime === null || eventDurationDays(event) > 0;
+  const classes = ['occurrence-chip', isBar ? 'occurrence-bar' : 'occurrence-line'];
+  if (isDone) classes.push('occurrence-done');
+  if (continuesBefore) classes.push('occurrence-continues-before');
+  if (continuesAfter) classes.push('occurrence-continues-after');
+
+  return (
+    <div
+      className={classes.join(' ')}
+      style={{ '--occurrence-color': eventColor(event) } as CSSProperties}
+      title={tooltipOf(occurrence)}
+      onMouseDown={keepPressHere}
+    >
+      {event.kind === 'task' ? (
+        <button
+          type="button"
+          role="checkbox"
+          aria-checked={isDone}
+          aria-label={isDone ? 'Отметить невыполненной' : 'Отметить выполненной'}
+          className="occurrence-tick"
+          onClick={() => void toggleOccurrenceDone(occurrence)}
+        >
+          {isDone ? <Check size={10} strokeWidth={3.5} aria-hidden /> : null}
+        </button>
+      ) : isBar ? null : (
+        <span className="occurrence-dot" aria-hidden />
+      )}
+      <button
+        type="button"
+        className="occurrence-open"
+        onClick={() => {
+          openOccurrence(occurrence, (path) => void navigate(path));
+        }}
+      >
+        {!isBar && event.startTime !== null ? (
+          <span className="occurrence-time">{event.startTime}</span>
+        ) : null}
+        <span className="occurrence-title">{event.title}</span>
+        {occurrence.card ? (
+          <SquareKanban size={12} className="occurrence-sign" aria-hidden />
+        ) : event.rrule !== null ? (
+          <Repeat size={12} className="occurrence-sign" aria-hidden />
+        ) : null}
+      </button>
+    </div>
+  );
+}
