@@ -5,6 +5,7 @@ import {
   dueCardToOccurrence,
   listColumns,
   listDueCards,
+  listOverdueCards,
   patchCard,
   updateCard,
 } from '../boards';
@@ -218,7 +219,7 @@ describe('occurrence actions, with the boards connected as the app connects them
     for (const table of ['boards', 'kanban_columns', 'kanban_cards']) {
       await getDatabase().execute(`DELETE FROM ${table}`);
     }
-    connectDueCards({ listDueCards, dueCardToOccurrence, patchCard });
+    connectDueCards({ listDueCards, listOverdueCards, dueCardToOccurrence, patchCard });
   });
 
   it('events come first, then the cards due in the range as all-day tasks', async () => {

@@ -1,6 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { dueCardToOccurrence, listDueCards, patchCard } from '../boards';
+import { dueCardToOccurrence, listDueCards, listOverdueCards, patchCard } from '../boards';
 import { connectDueCards } from '../calendar';
 import { initDatabase } from '../data';
 import { App } from './App';
@@ -17,7 +17,7 @@ export async function startApp(container: HTMLElement): Promise<void> {
     return;
   }
   // Boards tell the calendar of their changes, so the calendar cannot reach them: its cards come from here.
-  connectDueCards({ listDueCards, dueCardToOccurrence, patchCard });
+  connectDueCards({ listDueCards, listOverdueCards, dueCardToOccurrence, patchCard });
   root.render(
     <StrictMode>
       <App />
