@@ -1,13 +1,67 @@
 import react from '@vitejs/plugin-react';
-import { defineConfig } from 'vite';
+import { createReadStream, readdirSync, readFileSync, statSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { defineConfig, type Plugin } from 'vite';
+import { DRAWING_ASSET_FOLDER } from './boards/drawing/drawingAssetFolder.ts';
 import { contentSecurityPolicyPlugin } from './tooling/contentSecurityPolicy.ts';
 import { licenceListPlugin } from './tooling/licenceList.ts';
+
+const DRAWING_FONTS = fileURLToPath(
+  new URL('./node_modules/@excalidraw/excalidraw/dist/prod/fonts', import.meta.url),
+);
+
+function filesUnder(dir: string): string[] {
+  return readdirSync(dir, { withFileTypes: true }).flatMap((entry) =>
+    entry.isDirectory() ? filesUnder(path.join(dir, entry.name)) : [path.join(dir, entry.name)],
+  );
+}
+
+/**
+ * The drawing component loads its fonts by address at run time, from "fonts" under its asset
+ * folder, and would go to the network for any it cannot find there; they are shipped with the
+ * interface instead, one folder per family as the package keeps them.
+ */
+export function drawingFontsPlugin(): Plugin {
+  const prefix = `/${DRAWING_ASSET_FOLDER}/fonts/`;
+  return {
+    name: 'noctavo:drawing-fonts',
+    buildStart() {
+      if (this.meta.watchMode) return;
+      for (const file of filesUnder(DRAWING_FONTS)) {
+        this.emitFile({
+          type: 'asset',
+          fileName: `${DRAWING_ASSET_FOLDER}/fonts/${path.relative(DRAWING_FONTS, file).split(path.sep).join('/')}`,
+          // The licence list names each font family by the folder its files come from.
+          originalFileName: file,
+          source: readFileSync(file),
+        });
+      }
+    },
+    configureServer(server) {
+      server.middlewares.use((request, response, next) => {
+        const pathname = decodeURIComponent((request.url ?? '').split('?')[0] ?? '');
+        const file = path.join(DRAWING_FONTS, pathname.slice(prefix.length));
+        if (!pathname.startsWith(prefix) || !file.startsWith(DRAWING_FONTS + path.sep)) {
+          next();
+          return;
+        }
+        if (!statSync(file, { throwIfNoEntry: false })?.isFile()) {
+          next();
+          return;
+        }
+        response.setHeader('Content-Type', 'font/woff2');
+        createReadStream(file).pipe(response);
+      });
+    },
+  };
+}
 
 export default defineConfig({
   // Both the app scheme and the dev server serve the files at the origin's root.
   base: '/',
   publicDir: 'assets/public',
-  plugins: [react(), contentSecurityPolicyPlugin(), licenceListPlugin()],
+  plugins: [react(), contentSecurityPolicyPlugin(), drawingFontsPlugin(), licenceListPlugin()],
   build: {
     outDir: 'dist',
     emptyOutDir: true,

@@ -1,8 +1,8 @@
 import { useEffect } from 'react';
+import { DRAWING_CANVAS_ATTRIBUTE } from '../shared';
 import { useSearchStore } from './searchStore';
 
-/** Marks the drawing board's canvas, which keeps Ctrl+K for itself. */
-export const DRAWING_CANVAS_ATTRIBUTE = 'data-drawing-canvas';
+export { DRAWING_CANVAS_ATTRIBUTE };
 
 type ShortcutEvent = Pick<KeyboardEvent, 'code' | 'ctrlKey' | 'metaKey' | 'target'>;
 

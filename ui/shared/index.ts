@@ -20,6 +20,7 @@ export {
 export { formatListDate, formatTimeAgo, russianPlural } from './format';
 export { DropdownMenu, type DropdownMenuProps, type MenuAlign, type MenuItem } from './menus';
 export { boardPath, notePath, notesPath, todayPath } from './routes';
+export { DRAWING_CANVAS_ATTRIBUTE } from './shortcuts';
 export { ThemeFollower } from './theme';
 export {
   isTheme,

@@ -197,12 +197,16 @@ export function buildLicenceList(bundle: BundleView) {
     families.add(family);
     const license = FONT_LICENCES[family] ?? 'UNKNOWN';
     const ownText = licenceTexts(path.dirname(source));
+    // Packages ship font files without their licences: a family's own text is kept beside ours.
+    const keptText = readIfPresent(path.join(TOOLING_DIR, `licences/${family}.txt`));
     const texts =
       ownText.length > 0
         ? ownText
-        : license === 'OFL-1.1'
-          ? [readFileSync(path.join(TOOLING_DIR, 'licences/OFL-1.1.txt'), 'utf8').trim()]
-          : [];
+        : keptText !== null
+          ? [keptText]
+          : license === 'OFL-1.1'
+            ? [readFileSync(path.join(TOOLING_DIR, 'licences/OFL-1.1.txt'), 'utf8').trim()]
+            : [];
     if (texts.length === 0) missing.push(`font ${family}`);
     packages.push({
       source: 'fonts',

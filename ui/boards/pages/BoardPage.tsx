@@ -7,12 +7,15 @@ import { deleteBoardWithConfirm, retitleBoard } from '../boardActions';
 import { boardKindInfo } from '../boardKinds';
 import { setBoardTags } from '../boardRepository';
 import { refreshBoards, useBoardsStore } from '../boardsStore';
+import { loadDrawingBoard } from '../drawing/drawingAssets';
 import { KanbanBoard } from '../kanban';
 import type { Board } from '../records';
 import '../boards.css';
 
 // The flowchart editor and its canvas library load only when a flowchart is opened.
 const DiagramBoard = lazy(() => import('../diagram/DiagramBoard'));
+// Likewise the drawing canvas, which also needs to be told where its fonts are before it loads.
+const DrawingBoard = lazy(loadDrawingBoard);
 
 /** Width in characters: the text, at least 8, and room for the caret beyond it. */
 function titleWidth(text: string): string {
@@ -110,8 +113,9 @@ function BoardView({ board }: { board: Board }) {
           <DiagramBoard boardId={board.id} />
         </Suspense>
       ) : (
-        // The drawing editor fills this space once it exists.
-        <div className="board-body-fill" data-testid="board-body" />
+        <Suspense fallback={null}>
+          <DrawingBoard boardId={board.id} />
+        </Suspense>
       )}
     </div>
   );

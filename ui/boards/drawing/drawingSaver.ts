@@ -1,0 +1,74 @@
+import {
+  buildDrawingScene,
+  drawingSceneText,
+  type SceneElement,
+  type SceneFiles,
+  type StoredAppState,
+} from './drawingScene';
+
+export const DRAWING_SAVE_DELAY = 700;
+
+/**
+ * What tells one report of the canvas from the next: the sum of every element's version, deleted
+ * ones included, so a deletion counts too, and how many images it holds. The canvas reports on
+ * every pointer move, scroll and zoom, so this must stay a single pass over the elements.
+ */
+export interface SceneMark {
+  sceneNumber: number;
+  fileCount: number;
+}
+
+export function sceneMark(elements: readonly SceneElement[], files: SceneFiles): SceneMark {
+  let sceneNumber = 0;
+  for (const element of elements) sceneNumber += element.version;
+  return { sceneNumber, fileCount: Object.keys(files).length };
+}
+
+interface PendingSave<E extends SceneElement> {
+  elements: readonly E[];
+  appState: StoredAppState;
+  files: SceneFiles;
+}
+
+/**
+ * Turns the canvas's change reports into writes of the board's text, one per quiet period. Only a
+ * change of the elements or of the images is a change: state alone (background, grid, scrolling)
+ * waits for the next one, which writes it along.
+ */
+export class DrawingSaver<E extends SceneElement = SceneElement> {
+  private recorded: SceneMark | null = null;
+  private pending: PendingSave<E> | null = null;
+  private timer: ReturnType<typeof setTimeout> | null = null;
+
+  constructor(
+    private readonly write: (text: string) => Promise<void>,
+    /** The page's origin, which the scene names as its source. */
+    private readonly source: string,
+  ) {}
+
+  report(elements: readonly E[], appState: StoredAppState, files: SceneFiles): void {
+    const mark = sceneMark(elements, files);
+    const recorded = this.recorded;
+    this.recorded = mark;
+    // The first report is the opened scene itself.
+    if (recorded === null) return;
+    if (recorded.sceneNumber === mark.sceneNumber && recorded.fileCount === mark.fileCount) return;
+    this.pending = { elements, appState, files };
+    if (this.timer !== null) clearTimeout(this.timer);
+    this.timer = setTimeout(() => {
+      this.save();
+    }, DRAWING_SAVE_DELAY);
+  }
+
+  /** Writes the pending change now; also what leaving the board does. */
+  save(): void {
+    if (this.timer !== null) clearTimeout(this.timer);
+    this.timer = null;
+    const pending = this.pending;
+    this.pending = null;
+    if (pending === null) return;
+    const scene = buildDrawingScene(pending.elements, pending.appState, pending.files, this.source);
+    // A failed write is left to surface as it will; the next change tries again.
+    void this.write(drawingSceneText(scene));
+  }
+}

@@ -1,0 +1,1 @@
+export { DRAWING_CANVAS_ATTRIBUTE } from './drawingCanvas';
