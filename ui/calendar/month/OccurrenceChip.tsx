@@ -36,10 +36,10 @@ export function OccurrenceChip({
   const navigate = useNavigate();
   const { event, isDone } = occurrence;
   const isBar = event.startTime === null || eventDurationDays(event) > 0;
-  const classes = ['occurrence-chip', isBar ? 'occurrence-bar' : 'occurrence-line'];
-  if (isDone) classes.push('occurrence-done');
-  if (continuesBefore) classes.push('occurrence-continues-before');
-  if (continuesAfter) classes.push('occurrence-continues-after');
+  const classes = ['occurrence-chip', isBar ? 'occurrence-chip-bar' : 'occurrence-chip-line'];
+  if (isDone) classes.push('occurrence-chip-done');
+  if (continuesBefore) classes.push('occurrence-chip-continues-before');
+  if (continuesAfter) classes.push('occurrence-chip-continues-after');
 
   return (
     <div
@@ -54,29 +54,29 @@ export function OccurrenceChip({
           role="checkbox"
           aria-checked={isDone}
           aria-label={isDone ? 'Отметить невыполненной' : 'Отметить выполненной'}
-          className="occurrence-tick"
+          className="occurrence-chip-tick"
           onClick={() => void toggleOccurrenceDone(occurrence)}
         >
           {isDone ? <Check size={10} strokeWidth={3.5} aria-hidden /> : null}
         </button>
       ) : isBar ? null : (
-        <span className="occurrence-dot" aria-hidden />
+        <span className="occurrence-chip-dot" aria-hidden />
       )}
       <button
         type="button"
-        className="occurrence-open"
+        className="occurrence-chip-open"
         onClick={() => {
           openOccurrence(occurrence, (path) => void navigate(path));
         }}
       >
         {!isBar && event.startTime !== null ? (
-          <span className="occurrence-time">{event.startTime}</span>
+          <span className="occurrence-chip-time">{event.startTime}</span>
         ) : null}
-        <span className="occurrence-title">{event.title}</span>
+        <span className="occurrence-chip-title">{event.title}</span>
         {occurrence.card ? (
-          <SquareKanban size={12} className="occurrence-sign" aria-hidden />
+          <SquareKanban size={12} className="occurrence-chip-sign" aria-hidden />
         ) : event.rrule !== null ? (
-          <Repeat size={12} className="occurrence-sign" aria-hidden />
+          <Repeat size={12} className="occurrence-chip-sign" aria-hidden />
         ) : null}
       </button>
     </div>

@@ -20,7 +20,9 @@ export function useDayNotes(from: string, to: string): Map<string, DayNoteEntry[
     void listDayNotes(from, to).then((entries) => {
       if (!isCurrent) return;
       const byDate = new Map<string, DayNoteEntry[]>();
-      for (const entry of entries) {
+      // The day's own daily note leads its list; the query gives them in no particular order.
+      const dailyFirst = [...entries].sort((a, b) => Number(b.isDaily) - Number(a.isDaily));
+      for (const entry of dailyFirst) {
         if (entry.date === null) continue;
         let ofDate = byDate.get(entry.date);
         if (!ofDate) {
