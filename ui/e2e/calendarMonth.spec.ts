@@ -317,6 +317,13 @@ test.describe('the month calendar', () => {
     await dialog.getByRole('checkbox', { name: 'Отметить невыполненной' }).click();
     await expect(dialog.getByRole('checkbox', { name: 'Отметить выполненной' })).not.toBeChecked();
 
+    // An item opened from the dialog edits above it; Escape closes the editor first, then the dialog.
+    await dialog.getByRole('button', { name: 'Конференция' }).click();
+    const eventEditor = page.getByRole('dialog', { name: 'Событие', exact: true });
+    await expect(eventEditor.getByRole('textbox', { name: 'Название' })).toHaveValue('Конференция');
+    await page.keyboard.press('Escape');
+    await expect(eventEditor).toHaveCount(0);
+    await expect(dialog).toBeVisible();
     await page.keyboard.press('Escape');
     await expect(dialog).toHaveCount(0);
 

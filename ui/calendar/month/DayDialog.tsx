@@ -1,9 +1,9 @@
 import { CalendarArrowUp, FilePlus, Plus, X } from 'lucide-react';
-import { useEffect, useId, useMemo, useRef, useState, type KeyboardEvent } from 'react';
+import { useEffect, useId, useMemo, useRef, useState } from 'react';
 import { useNavigate } from 'react-router';
 import { IconButton, ModalBackdrop, notePath, todayPath } from '../../shared';
 import { formatCalendarDate } from '../calendarDates';
-import { openEventEditor } from '../calendarStore';
+import { openEventEditor, useCalendarStore } from '../calendarStore';
 import { LinkedNotesList } from '../LinkedNotesList';
 import { createLinkedNote } from '../noteLinkActions';
 import type { DayNoteEntry, Occurrence } from '../records';
@@ -33,15 +33,23 @@ export function DayDialog({ date, occurrences, dayNotes, onClose }: DayDialogPro
   const notes = [...dayNotes, ...(eventNotes ?? [])];
 
   useEffect(() => {
-    // Escape reaches the dialog only while the focus is inside it.
     panel.current?.focus();
   }, []);
 
-  const onKeyDown = (event: KeyboardEvent) => {
-    if (event.key !== 'Escape') return;
-    event.stopPropagation();
-    onClose();
-  };
+  useEffect(() => {
+    // Listened for on the window: after the event editor opened from an item has closed, the focus is
+    // no longer inside this dialog, and Escape must still close it.
+    const closeOnEscape = (event: KeyboardEvent) => {
+      if (event.key !== 'Escape' || event.defaultPrevented) return;
+      // An editor open above this dialog takes its own Escape.
+      if (useCalendarStore.getState().editor !== null) return;
+      onClose();
+    };
+    window.addEventListener('keydown', closeOnEscape);
+    return () => {
+      window.removeEventListener('keydown', closeOnEscape);
+    };
+  }, [onClose]);
 
   const createNote = async () => {
     // A second press while the first note is being made would make two.
@@ -65,7 +73,6 @@ export function DayDialog({ date, occurrences, dayNotes, onClose }: DayDialogPro
         aria-modal="true"
         aria-labelledby={titleId}
         tabIndex={-1}
-        onKeyDown={onKeyDown}
       >
         <div className="day-dialog-header">
           <h2 id={titleId} className="dialog-title day-dialog-title">
