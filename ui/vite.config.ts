@@ -57,11 +57,41 @@ export function drawingFontsPlugin(): Plugin {
   };
 }
 
+/** The address the component adds after ours for every font, in case ours does not answer. */
+const FONT_FALLBACK = /`https:\/\/esm\.sh\/\$\{[^`]*`[^`]*`[^}]*\}\/dist\/prod\/`/;
+
+/**
+ * The component lists a public network address as the last source of each font. Chromium checks
+ * every source of a font against the page's policy as soon as the font is declared, so the mere
+ * listing of a source the policy forbids reports a violation; the fallback is pointed at our own
+ * folder instead.
+ */
+export function drawingFontFallbackPlugin(): Plugin {
+  return {
+    name: 'noctavo:drawing-font-fallback',
+    apply: 'build',
+    transform(code, id) {
+      if (!id.includes('/@excalidraw/excalidraw/dist/') || !code.includes('ASSETS_FALLBACK_URL')) return null;
+      if (!FONT_FALLBACK.test(code)) {
+        throw new Error(`the drawing component's font fallback is no longer where it was: ${id}`);
+      }
+      const own = `new URL(${JSON.stringify(`/${DRAWING_ASSET_FOLDER}/`)}, window.location.href).href`;
+      return { code: code.replace(FONT_FALLBACK, own), map: null };
+    },
+  };
+}
+
 export default defineConfig({
   // Both the app scheme and the dev server serve the files at the origin's root.
   base: '/',
   publicDir: 'assets/public',
-  plugins: [react(), contentSecurityPolicyPlugin(), drawingFontsPlugin(), licenceListPlugin()],
+  plugins: [
+    react(),
+    contentSecurityPolicyPlugin(),
+    drawingFontsPlugin(),
+    drawingFontFallbackPlugin(),
+    licenceListPlugin(),
+  ],
   build: {
     outDir: 'dist',
     emptyOutDir: true,
