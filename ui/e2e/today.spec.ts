@@ -126,13 +126,17 @@ test.describe('Today page', () => {
 
     await page.getByRole('button', { name: 'Предыдущий день' }).click();
     await expect(heading(page)).toHaveText('Четверг');
+    // Leaving the day at once, and coming straight back, still finds what was typed there.
     await dailyBody(page).click();
     await page.keyboard.type('Итоги');
+    await page.getByRole('button', { name: 'Следующий день' }).click();
+    await page.getByRole('button', { name: 'Предыдущий день' }).click();
+    await expect(dailyBody(page)).toHaveText('Итоги');
     await expect
       .poll(stored)
       .toEqual([{ title: '6 марта 2025', content: 'Итоги', daily_date: '2025-03-06' }]);
+    expect(await db.select("SELECT id FROM notes WHERE id <> 'daily:2025-03-06'")).toEqual([]);
 
-    // The note counts for its day now, and the note page opens it.
     await page.getByRole('link', { name: 'Открыть как заметку' }).click();
     await expect(page.getByRole('textbox', { name: 'Название' })).toHaveValue('6 марта 2025');
     expect(pageFaults(pageProblems)).toEqual([]);

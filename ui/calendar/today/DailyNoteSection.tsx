@@ -5,7 +5,7 @@ import { dailyNoteId } from '../../data';
 import { findOrCreateNoteByTitle, NoteEditor, type Note } from '../../notes';
 import { notePath } from '../../shared';
 import { createDailyNoteSaver, type DailyNoteSaver } from './dailyNoteSaver';
-import { readDailyNote, saveDailyNote } from './saveDailyNote';
+import { readDailyNote, saveDailyNote, trackDailyNoteWrite } from './saveDailyNote';
 
 interface OpenedNote {
   /** The stored note, the trashed one included. */
@@ -28,6 +28,9 @@ function DailyNoteOfDay({ date }: { date: string }) {
         store: (markdown) => saveDailyNote(date, markdown),
         onError: (error) => {
           console.error(error);
+        },
+        onWrite: (written) => {
+          trackDailyNoteWrite(date, written);
         },
       });
       setOpened({ note, saver: created });

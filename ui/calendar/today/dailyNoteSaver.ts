@@ -7,6 +7,8 @@ export interface DailyNoteSaverOptions {
   /** Writes the day's note with this Markdown, making or reviving it first. */
   store: (markdown: string) => Promise<void>;
   onError: (error: unknown) => void;
+  /** Told at once of every write queued, with a promise that settles when it has finished. */
+  onWrite?: (written: Promise<void>) => void;
 }
 
 /**
@@ -14,7 +16,7 @@ export interface DailyNoteSaverOptions {
  * happens, and writes go out one after another, so a later text can never be overwritten by an
  * earlier one that was slower to arrive.
  */
-export function createDailyNoteSaver({ exists, store, onError }: DailyNoteSaverOptions) {
+export function createDailyNoteSaver({ exists, store, onError, onWrite }: DailyNoteSaverOptions) {
   let noteExists = exists;
   let pending: (() => string) | undefined;
   let timer: ReturnType<typeof setTimeout> | undefined;
@@ -31,6 +33,7 @@ export function createDailyNoteSaver({ exists, store, onError }: DailyNoteSaverO
     if (!noteExists && markdown.trim() === '') return writes;
     noteExists = true;
     writes = writes.then(() => store(markdown)).catch(onError);
+    onWrite?.(writes);
     return writes;
   };
 

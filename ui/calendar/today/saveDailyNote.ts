@@ -4,8 +4,23 @@ import { bumpCalendar } from '../calendarStore';
 import { ensureDailyNote } from '../noteLinkRepository';
 import { longDate } from './dayText';
 
+/** The last write queued for each day's note; never rejects. */
+const lastWrites = new Map<string, Promise<void>>();
+
+/**
+ * Holds reads of the day's note back until `written` has settled. Leaving a day writes as the page
+ * goes, and coming straight back must not open the text from before that write.
+ */
+export function trackDailyNoteWrite(date: string, written: Promise<void>): void {
+  lastWrites.set(date, written);
+  void written.then(() => {
+    if (lastWrites.get(date) === written) lastWrites.delete(date);
+  });
+}
+
 /** The day's note as stored, the trashed one included; nothing when it never was or is deleted. */
-export function readDailyNote(date: string): Promise<Note | undefined> {
+export async function readDailyNote(date: string): Promise<Note | undefined> {
+  await lastWrites.get(date);
   return getNote(dailyNoteId(date));
 }
 

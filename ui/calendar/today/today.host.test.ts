@@ -16,7 +16,7 @@ import { createEvent, setOccurrenceDone } from '../eventRepository';
 import { listDayNotes } from '../noteLinkRepository';
 import type { EventFields } from '../records';
 import { completeOverdue, loadOverdue } from './overdue';
-import { readDailyNote, saveDailyNote } from './saveDailyNote';
+import { readDailyNote, saveDailyNote, trackDailyNoteWrite } from './saveDailyNote';
 
 const TODAY = '2025-03-05';
 
@@ -82,6 +82,24 @@ describe('the daily note', () => {
     await saveDailyNote(TODAY, '');
     expect(await readDailyNote(TODAY)).toMatchObject({ content: '' });
     expect(await listDayNotes(TODAY, TODAY)).toEqual([]);
+  });
+});
+
+describe('reading a day whose note is still being written', () => {
+  it('waits for that write, so coming straight back to the day shows its latest text', async () => {
+    let release: (() => void) | undefined;
+    const held = new Promise<undefined>((resolve) => {
+      release = () => {
+        resolve(undefined);
+      };
+    });
+    const written = held.then(() => saveDailyNote(TODAY, 'последнее'));
+    trackDailyNoteWrite(TODAY, written);
+    const read = readDailyNote(TODAY);
+    const otherDay = await readDailyNote('2025-03-04');
+    release?.();
+    expect(otherDay).toBeUndefined();
+    expect((await read)?.content).toBe('последнее');
   });
 });
 
