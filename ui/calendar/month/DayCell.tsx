@@ -1,5 +1,5 @@
 import { StickyNote } from 'lucide-react';
-import type { MouseEvent } from 'react';
+import { keepPressHere } from './keepPressHere';
 
 interface DayCellProps {
   date: string;
@@ -10,11 +10,6 @@ interface DayCellProps {
   noteCount: number;
   onOpen: (date: string) => void;
   onPress: (date: string) => void;
-}
-
-/** The buttons of a cell open the day; a press on them must not start a new event as well. */
-function keepPressHere(event: MouseEvent) {
-  event.stopPropagation();
 }
 
 /** The background of one day in a week row, with its number and its notes badge. */

@@ -1,9 +1,10 @@
 import { Check, Repeat, SquareKanban } from 'lucide-react';
-import type { CSSProperties, MouseEvent } from 'react';
+import type { CSSProperties } from 'react';
 import { useNavigate } from 'react-router';
 import { openOccurrence, toggleOccurrenceDone } from '../occurrenceActions';
 import { eventColor, eventDurationDays } from '../occurrences';
 import type { Occurrence } from '../records';
+import { keepPressHere } from './keepPressHere';
 
 interface OccurrenceChipProps {
   occurrence: Occurrence;
@@ -11,11 +12,6 @@ interface OccurrenceChipProps {
   continuesBefore?: boolean;
   /** It goes on into a later week: its right end is cut square. */
   continuesAfter?: boolean;
-}
-
-/** A press on an item is not the start of a new event over the days under it. */
-function keepPressHere(event: MouseEvent) {
-  event.stopPropagation();
 }
 
 /** A card's tooltip names its board, which is what its synthetic event carries as the description. */

@@ -2,6 +2,7 @@ import { useMemo, type MouseEvent, type Ref } from 'react';
 import { addDays } from '../calendarDates';
 import type { DayNoteEntry, Occurrence } from '../records';
 import { DayCell } from './DayCell';
+import { keepPressHere } from './keepPressHere';
 import { OccurrenceChip } from './OccurrenceChip';
 import { DAY_HEADER_HEIGHT, fitWeekLanes, LANE_HEIGHT, layoutWeekLanes } from './weekLanes';
 
@@ -101,9 +102,7 @@ export function WeekRow(props: WeekRowProps) {
                 <button
                   type="button"
                   className="month-more"
-                  onMouseDown={(event) => {
-                    event.stopPropagation();
-                  }}
+                  onMouseDown={keepPressHere}
                   onClick={() => {
                     onOpenDay(date);
                   }}
