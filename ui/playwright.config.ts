@@ -1,6 +1,7 @@
 import { defineConfig } from '@playwright/test';
 
-const HARNESS_PORT = 5199;
+// Overridable so that two runs on one machine do not fight over the harness server's port.
+const HARNESS_PORT = Number(process.env.NOCTAVO_HARNESS_PORT ?? 5199);
 const HARNESS_URL = `http://127.0.0.1:${HARNESS_PORT}`;
 
 export default defineConfig({
