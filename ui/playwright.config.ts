@@ -19,7 +19,7 @@ export default defineConfig({
     { name: 'harness', testMatch: 'harness/**/*.spec.ts', use: { baseURL: HARNESS_URL } },
   ],
   webServer: {
-    command: `npx vite --config e2e/harness/vite.config.ts --host 127.0.0.1 --port ${HARNESS_PORT} --strictPort`,
+    command: `npx vite --config e2e/harness/vite.config.ts --host 127.0.0.1 --port ${HARNESS_PORT} --strictPort${process.env.NOCTAVO_HARNESS_PORT ? ' --bypass-lock' : ''}`,
     url: HARNESS_URL,
     reuseExistingServer: false,
     stdout: 'ignore',

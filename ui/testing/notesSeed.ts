@@ -19,7 +19,9 @@ const WORDS = (
 export function lcg(seed: number): () => number {
   let state = seed;
   return () => {
-    state = (state * 1103515245 + 12345) % 2147483648;
+    // Math.imul keeps the product exact; a plain multiplication loses its low bits past 2^53 and
+    // the sequence then falls into a cycle of a few thousand values.
+    state = (Math.imul(state, 1103515245) + 12345) & 0x7fffffff;
     return state / 2147483648;
   };
 }

@@ -16,7 +16,7 @@ import {
   type FinalConnectionState,
 } from '@xyflow/react';
 import '@xyflow/react/dist/style.css';
-import { Maximize, Network } from 'lucide-react';
+import { ChevronDown, Maximize, Network, Shapes } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { newId } from '../../data';
 import { DropdownMenu, IconButton, promptDialog, useUiState } from '../../shared';
@@ -30,7 +30,9 @@ import {
   type DiagramDocument,
 } from './diagramDocument';
 import { layoutDiagram, type LayoutDirection } from './layoutDiagram';
-import { ShapeIcon, ShapeNode, type ShapeBlock } from './ShapeNode';
+import { ShapeIcon } from './ShapeIcon';
+import { ShapeNode, type ShapeBlock } from './ShapeNode';
+import { ShapePicker } from './ShapePicker';
 import { SHAPE_GROUPS, SHAPES, type ShapeKey } from './shapes';
 import './diagram.css';
 
@@ -90,6 +92,7 @@ function DiagramCanvas({ boardId, document }: { boardId: string; document: Diagr
   const theme = useUiState((state) => state.theme);
   const area = useRef<HTMLDivElement>(null);
   const [connecting, setConnecting] = useState(false);
+  const [picking, setPicking] = useState(false);
 
   // What was last written (without the viewport), and the timer of the save that is due.
   const lastSaved = useRef(diagramText(toBlocks(document), toConnectors(document)));
@@ -238,6 +241,9 @@ function DiagramCanvas({ boardId, document }: { boardId: string; document: Diagr
         onConnectEnd={onConnectEnd}
         onEdgeDoubleClick={(_event, edge) => void editLabel(edge)}
         onMoveEnd={onMoveEnd}
+        onPaneClick={() => {
+          setPicking(false);
+        }}
         connectionMode={ConnectionMode.Loose}
         connectionRadius={20}
         deleteKeyCode={['Backspace', 'Delete']}
@@ -268,6 +274,35 @@ function DiagramCanvas({ boardId, document }: { boardId: string; document: Diagr
               <ShapeIcon shape={shape} />
             </IconButton>
           ))}
+          <span className="nv-diagram-picker-anchor">
+            <button
+              type="button"
+              className="nv-diagram-button"
+              aria-expanded={picking}
+              onClick={() => {
+                setPicking((open) => !open);
+              }}
+            >
+              <Shapes size={16} aria-hidden />
+              Все фигуры
+              <ChevronDown size={12} aria-hidden />
+            </button>
+            {picking && (
+              <div
+                className="nv-diagram-picker"
+                onKeyDown={(event) => {
+                  if (event.key === 'Escape') setPicking(false);
+                }}
+              >
+                <ShapePicker
+                  onPick={(shape) => {
+                    setPicking(false);
+                    addFromPanel(shape);
+                  }}
+                />
+              </div>
+            )}
+          </span>
           <DropdownMenu
             align="start"
             items={[

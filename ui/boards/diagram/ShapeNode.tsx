@@ -1,7 +1,16 @@
-import { Handle, NodeResizer, Position, useReactFlow, type Node, type NodeProps } from '@xyflow/react';
+import {
+  Handle,
+  NodeResizer,
+  NodeToolbar,
+  Position,
+  useReactFlow,
+  type Node,
+  type NodeProps,
+} from '@xyflow/react';
 import { useEffect, useRef, useState } from 'react';
 import type { BlockData } from './diagramDocument';
-import { blockColors, MIN_BLOCK_HEIGHT, MIN_BLOCK_WIDTH, shapeInfo, SHAPES, type ShapeKey } from './shapes';
+import { BlockToolbar } from './BlockToolbar';
+import { blockColors, MIN_BLOCK_HEIGHT, MIN_BLOCK_WIDTH, shapeInfo } from './shapes';
 
 export type ShapeBlock = Node<BlockData, 'shape'>;
 
@@ -12,43 +21,8 @@ const HANDLES: [string, Position][] = [
   ['left', Position.Left],
 ];
 
-/** The outline at a small size, stroked in the text colour: the palette's picture of a shape. */
-export function ShapeIcon({ shape }: { shape: ShapeKey }) {
-  if (shape === 'text') {
-    return (
-      <svg width={22} height={18} viewBox="0 0 22 18" aria-hidden>
-        <text x={11} y={14} textAnchor="middle" fontWeight={700} fontSize={14} fill="currentColor">
-          T
-        </text>
-      </svg>
-    );
-  }
-  const [w, h] =
-    shape === 'connector'
-      ? [14, 14]
-      : shape === 'database'
-        ? [16, 18]
-        : shape === 'decision'
-          ? [22, 16]
-          : [22, 14];
-  const { outline, inner } = SHAPES[shape].draw(w, h);
-  return (
-    <svg width={22} height={18} viewBox="0 0 22 18" aria-hidden>
-      <g
-        transform={`translate(${(22 - w) / 2} ${(18 - h) / 2})`}
-        fill="none"
-        stroke="currentColor"
-        strokeWidth={1.4}
-      >
-        {outline && <path d={outline} strokeLinejoin="round" />}
-        {inner && <path d={inner} />}
-      </g>
-    </svg>
-  );
-}
-
 export function ShapeNode({ id, data, selected, width, height }: NodeProps<ShapeBlock>) {
-  const { setNodes } = useReactFlow<ShapeBlock>();
+  const { setNodes, deleteElements } = useReactFlow<ShapeBlock>();
   const info = shapeInfo(data.shape);
   const w = width ?? info.width;
   const h = height ?? info.height;
@@ -89,6 +63,17 @@ export function ShapeNode({ id, data, selected, width, height }: NodeProps<Shape
       }}
     >
       <NodeResizer isVisible={selected && !editing} minWidth={MIN_BLOCK_WIDTH} minHeight={MIN_BLOCK_HEIGHT} />
+      <NodeToolbar isVisible={selected && !editing} position={Position.Top} offset={12}>
+        <BlockToolbar
+          data={data}
+          onChange={(fields) => {
+            setNodes((nodes) =>
+              nodes.map((node) => (node.id === id ? { ...node, data: { ...node.data, ...fields } } : node)),
+            );
+          }}
+          onDelete={() => void deleteElements({ nodes: [{ id }] })}
+        />
+      </NodeToolbar>
       <svg className="nv-shape-outline" width={w} height={h} aria-hidden>
         {outline && (
           <path
