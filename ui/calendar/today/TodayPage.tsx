@@ -2,7 +2,7 @@ import { ChevronLeft, ChevronRight } from 'lucide-react';
 import { useMemo } from 'react';
 import { useNavigate, useSearchParams } from 'react-router';
 import { IconButton, todayPath } from '../../shared';
-import { addDays, todayDate } from '../calendarDates';
+import { addDays } from '../calendarDates';
 import { compareOccurrences } from '../occurrences';
 import { useOccurrences } from '../useOccurrences';
 import { DailyNoteSection } from './DailyNoteSection';
@@ -12,13 +12,14 @@ import { NextDaysPanel } from './NextDaysPanel';
 import { OverduePanel } from './OverduePanel';
 import { PlanPanel } from './PlanPanel';
 import { RecentNotesPanel } from './RecentNotesPanel';
+import { useToday } from './useToday';
 import './today.css';
 
 /** The start page: one day's note beside its plan, what is overdue, and what comes next. */
 export function TodayPage() {
   const navigate = useNavigate();
   const [searchParams] = useSearchParams();
-  const today = todayDate();
+  const today = useToday();
   const date = shownDayOf(searchParams.get('date'), today);
   const isToday = date === today;
   const loadedPlan = useOccurrences(date, date);
