@@ -142,6 +142,24 @@ test.describe('Today page', () => {
     expect(pageFaults(pageProblems)).toEqual([]);
   });
 
+  test('the panels add an event and a note on the shown day', async ({ openApp, pageProblems }) => {
+    const page = await openRoute(openApp, '/today?date=2025-03-06');
+    await expect(panel(page, 'План на день')).toContainText('Ни встреч, ни задач');
+
+    await page.getByRole('button', { name: 'Добавить событие' }).click();
+    const editor = page.getByRole('dialog', { name: 'Новое событие' });
+    await expect(editor.getByLabel('Начало')).toHaveValue('2025-03-06');
+    await editor.getByRole('textbox', { name: 'Название' }).fill('Встреча с заказчиком');
+    await editor.getByRole('textbox', { name: 'Название' }).press('Enter');
+    await expect(panel(page, 'План на день').getByRole('listitem')).toHaveText([/Встреча с заказчиком/]);
+
+    await page.getByRole('button', { name: 'Новая заметка к этому дню' }).click();
+    await expect(page.getByRole('textbox', { name: 'Название' })).toHaveValue('Заметка — 6 марта 2025');
+    await page.goBack();
+    await expect(panel(page, 'Заметки дня').getByRole('link')).toHaveText(['Заметка — 6 марта 2025']);
+    expect(pageFaults(pageProblems)).toEqual([]);
+  });
+
   test('an undone task from two days ago is overdue until it is ticked', async ({
     openApp,
     hostDatabase,
