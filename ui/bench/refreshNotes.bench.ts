@@ -81,7 +81,7 @@ async function compare(queries: string[]) {
   const ratios: number[] = [];
   for (let round = 0; round < ROUNDS; round++) {
     const hostMs = await timeRefresh(round);
-    const shellMs = timeQueriesInShell(path.join(host.appDir, DATABASE), queries);
+    const shellMs = await timeQueriesInShell(path.join(host.appDir, DATABASE), queries);
     hostTimes.push(hostMs);
     shellTimes.push(shellMs);
     ratios.push(hostMs / shellMs);

@@ -1,11 +1,34 @@
-import { execFileSync } from 'node:child_process';
+import { execFile } from 'node:child_process';
+
+/**
+ * Runs the sqlite3 shell without blocking the event loop: a blocked loop cannot retire the HTTP
+ * client's idle connections, and the next request then writes to one the host has already closed.
+ */
+export function runShell(args: readonly string[], input = ''): Promise<string> {
+  return new Promise((resolve, reject) => {
+    const child = execFile(
+      'sqlite3',
+      args,
+      { encoding: 'utf8', maxBuffer: 64 * 1024 * 1024 },
+      (error, stdout) => {
+        if (error) reject(new Error(error.message, { cause: error }));
+        else resolve(stdout);
+      },
+    );
+    child.stdin?.end(input);
+  });
+}
 
 /**
  * The mean time of one pass over `queries` in the sqlite3 command-line shell, the reference for
  * what SQLite alone needs. One unmeasured pass warms the caches; the shell prints whole
  * milliseconds, so several passes are averaged.
  */
-export function timeQueriesInShell(databaseFile: string, queries: readonly string[], passes = 3): number {
+export async function timeQueriesInShell(
+  databaseFile: string,
+  queries: readonly string[],
+  passes = 3,
+): Promise<number> {
   const warmUp = 1;
   const script = [
     '.output /dev/null',
@@ -16,7 +39,7 @@ export function timeQueriesInShell(databaseFile: string, queries: readonly strin
   ]
     .map((line) => (line.startsWith('.') ? line : `${line};`))
     .join('\n');
-  const output = execFileSync('sqlite3', ['-bail', databaseFile], { input: script, encoding: 'utf8' });
+  const output = await runShell(['-bail', databaseFile], script);
   const times = [...output.matchAll(/Run Time: real ([\d.]+)/g)].map((match) => Number(match[1]) * 1000);
   if (times.length !== (warmUp + passes) * queries.length) {
     throw new Error(`the shell timed ${times.length} statements:\n${output}`);

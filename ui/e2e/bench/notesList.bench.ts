@@ -166,7 +166,7 @@ test('notes list: reload, open and edit with 1,000 and 10,000 notes', async ({
       opens.push(await timeOpen(page));
       edits.push(await timeEdit(page));
       data.push(await timeDataAlone(page, bodies));
-      shell.push(timeQueriesInShell(path.join(host.appDir, 'noctavo.db'), queries));
+      shell.push(await timeQueriesInShell(path.join(host.appDir, 'noctavo.db'), queries));
     }
     const reloads = await page.evaluate(() => (window as unknown as { benchReloads: number[] }).benchReloads);
     expect(reloads).toHaveLength(ROUNDS);

@@ -1,0 +1,168 @@
+import { writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { performance } from 'node:perf_hooks';
+import { afterAll, beforeAll, expect, it } from 'vitest';
+import { configureHostTransport, initDatabase, openDatabase, type Database, type SqlValue } from '../data';
+import { searchAll } from '../search/searchRepository';
+import { startNoctavoDev, type RunningHost } from '../testing/noctavoDev';
+import { lcg } from '../testing/notesSeed';
+import { median, runShell, timeQueriesInShell } from '../testing/sqliteShell';
+
+/*
+ * Global search at 100,000 notes: `searchAll` through the real host (both of its queries, the
+ * transport, JSON and the mapping) against the same two statements with the same match text run by
+ * SQLite alone in the sqlite3 shell on the file the host wrote. The notes are written in a language
+ * of generated words with a natural spread (a few words very common, most rare), so that a one-letter
+ * prefix matches a large share of the notes, as it does in real text, and longer prefixes fewer.
+ */
+
+const DATABASE = 'bench-search.db';
+const NOTES = 100_000;
+const ROUNDS = 15;
+const SHELL_PASSES = 5;
+const QUERIES = [
+  ['one letter', 'п'],
+  ['two letters', 'пл'],
+  ['three letters', 'пла'],
+  ['four letters', 'план'],
+  ['three letters, е also as ё', 'зел'],
+  ['a word with е, also as ё', 'зеленый'],
+  ['two words', 'план встр'],
+  ['two whole words', 'проект бюджет'],
+] as const;
+
+const SYLLABLES = (
+  'ба ве ги до ку ла ме но пи ро су та фе хи цо чу ша щи эль юн яр бра вле гри дро кру пла пре ' +
+  'про сте стро тра фли хро зна мно сла сто вза кос мир лет нов пар сел тин вор гол дар жен зем'
+).split(' ');
+/** Real words, spread through the text like the generated ones, that the queries look for. */
+const KNOWN_WORDS = (
+  'план планирование плановый планёрка встреча встречи встретиться проект проекты бюджет бюджета ' +
+  'зелёный зеленый зелёная зелень ёлка елка'
+).split(' ');
+const VOCABULARY_SIZE = 30_000;
+const WORDS_PER_NOTE = 70;
+
+function vocabulary(random: () => number): string[] {
+  const words = new Set<string>(KNOWN_WORDS);
+  while (words.size < VOCABULARY_SIZE) {
+    const syllables = 2 + Math.floor(random() * 3);
+    let word = '';
+    for (let s = 0; s < syllables; s++) word += SYLLABLES[Math.floor(random() * SYLLABLES.length)] ?? '';
+    words.add(word);
+  }
+  // Shuffled, so the known words land at ranks across the spread rather than all at the top.
+  return [...words].toSorted(() => random() - 0.5);
+}
+
+/** A word of rank r comes with a chance proportional to 1 / (r + 10), the spread of natural text. */
+function zipfPicker(words: string[], random: () => number): () => string {
+  const cumulative: number[] = [];
+  let total = 0;
+  for (let rank = 0; rank < words.length; rank++) {
+    total += 1 / (rank + 10);
+    cumulative.push(total);
+  }
+  return () => {
+    const target = random() * total;
+    let low = 0;
+    let high = cumulative.length - 1;
+    while (low < high) {
+      const middle = (low + high) >> 1;
+      if ((cumulative[middle] ?? 0) < target) low = middle + 1;
+      else high = middle;
+    }
+    return words[low] ?? '';
+  };
+}
+
+/**
+ * Written by the shell straight into the file the host opened (its triggers fill the search index):
+ * sending 100,000 notes through the bridge would only time the seeding.
+ */
+async function seedNotes(databaseFile: string) {
+  const random = lcg(11);
+  const pick = zipfPicker(vocabulary(random), random);
+  const now = Date.now();
+  const lines = ['BEGIN;'];
+  for (let i = 0; i < NOTES; i++) {
+    const title = `${pick()} ${pick()}`;
+    const body = Array.from({ length: WORDS_PER_NOTE }, pick).join(' ');
+    const id = `bench-${String(i).padStart(6, '0')}`;
+    lines.push(
+      `INSERT INTO notes (id, title, content, created_at, updated_at) VALUES ('${id}', '${title}', '${body}', ${String(now - i)}, ${String(now - i)});`,
+    );
+  }
+  lines.push('COMMIT;');
+  const script = path.join(path.dirname(databaseFile), 'seed.sql');
+  writeFileSync(script, lines.join('\n'));
+  await runShell(['-bail', databaseFile, `.read ${script}`]);
+}
+
+/** The statement as the shell must be given it, with each bound value written in as a literal. */
+function withValues(query: string, values: readonly SqlValue[]): string {
+  return query.replace(/\$(\d+)/g, (_, index: string) => {
+    const value = values[Number(index) - 1];
+    return typeof value === 'string' ? `'${value.replaceAll("'", "''")}'` : String(value);
+  });
+}
+
+let host: RunningHost;
+let recording: string[] | undefined;
+
+function recordingDatabase(db: Database): Database {
+  return {
+    execute: (query, values) => db.execute(query, values),
+    select: (query, values) => {
+      recording?.push(withValues(query, values ?? []));
+      return db.select(query, values);
+    },
+  };
+}
+
+beforeAll(async () => {
+  host = await startNoctavoDev();
+  configureHostTransport({ baseUrl: host.baseUrl, token: host.token });
+  await initDatabase(async () => recordingDatabase(await openDatabase(`sqlite:${DATABASE}`)));
+});
+
+afterAll(async () => {
+  await host.stop();
+});
+
+it('answers a search at 100,000 notes close to the speed of SQLite alone', async () => {
+  const file = path.join(host.appDir, DATABASE);
+  const seedStart = performance.now();
+  await seedNotes(file);
+  const seedSeconds = (performance.now() - seedStart) / 1000;
+  const lines = [`${String(NOTES)} notes seeded in ${seedSeconds.toFixed(0)} s`];
+
+  for (const [label, text] of QUERIES) {
+    recording = [];
+    const hits = await searchAll(text);
+    const statements = recording;
+    recording = undefined;
+    expect(statements).toHaveLength(2);
+    expect(hits.length).toBeGreaterThan(0);
+
+    const hostTimes: number[] = [];
+    const shellTimes: number[] = [];
+    const ratios: number[] = [];
+    for (let round = 0; round < ROUNDS; round++) {
+      const start = performance.now();
+      await searchAll(text);
+      const hostMs = performance.now() - start;
+      const shellMs = await timeQueriesInShell(file, statements, SHELL_PASSES);
+      hostTimes.push(hostMs);
+      shellTimes.push(shellMs);
+      ratios.push(hostMs / Math.max(shellMs, 0.2));
+    }
+    const p95 = hostTimes.toSorted((a, b) => a - b)[Math.ceil(ROUNDS * 0.95) - 1] ?? NaN;
+    lines.push(
+      `${label.padEnd(28)} "${text}": searchAll p50 ${median(hostTimes).toFixed(1)} ms, ` +
+        `p95 ${p95.toFixed(1)} ms; SQLite alone ${median(shellTimes).toFixed(1)} ms; ` +
+        `ratio ${median(ratios).toFixed(2)}`,
+    );
+  }
+  process.stdout.write(`\n${lines.join('\n')}\n`);
+});
