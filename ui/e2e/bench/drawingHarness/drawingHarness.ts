@@ -1,0 +1,60 @@
+import type { ExcalidrawInitialDataState, ExcalidrawImperativeAPI } from '@excalidraw/excalidraw/types';
+import { createElement } from 'react';
+import { createRoot } from 'react-dom/client';
+import { DRAWING_ASSET_FOLDER } from '../../../boards/drawing/drawingAssetFolder';
+
+/*
+ * The drawing component on a page of its own, with nothing of the app around it: the reference
+ * the drawing board's figures are set against. It is given a scene text, parses it and draws it
+ * with the settings the board uses; the page measures when the result is painted.
+ */
+
+interface BenchWindow {
+  EXCALIDRAW_ASSET_PATH?: string;
+  benchMount: (text: string) => Promise<void>;
+  benchUnmount: () => void;
+  benchSerialise: () => Promise<number>;
+}
+
+const page = window as unknown as Window & BenchWindow;
+page.EXCALIDRAW_ASSET_PATH = new URL(`/${DRAWING_ASSET_FOLDER}/`, window.location.href).href;
+
+const container = document.getElementById('root');
+if (!container) throw new Error('no #root');
+const root = createRoot(container);
+const UI_OPTIONS = { canvasActions: { toggleTheme: false, loadScene: false, saveToActiveFile: false } };
+let api: ExcalidrawImperativeAPI | null = null;
+
+page.benchMount = async (text) => {
+  const { Excalidraw } = await import('@excalidraw/excalidraw');
+  const scene = JSON.parse(text) as ExcalidrawInitialDataState;
+  root.render(
+    createElement(
+      'div',
+      { className: 'bench-drawing' },
+      createElement(Excalidraw, {
+        initialData: { ...scene, scrollToContent: true },
+        theme: 'light',
+        langCode: 'ru-RU',
+        UIOptions: UI_OPTIONS,
+        excalidrawAPI: (given: ExcalidrawImperativeAPI) => {
+          api = given;
+        },
+      }),
+    ),
+  );
+};
+
+page.benchUnmount = () => {
+  root.render(null);
+  api = null;
+};
+
+/** How long the component's own file format takes to write the scene it holds. */
+page.benchSerialise = async () => {
+  const { serializeAsJSON } = await import('@excalidraw/excalidraw');
+  if (!api) throw new Error('nothing is mounted');
+  const start = performance.now();
+  serializeAsJSON(api.getSceneElementsIncludingDeleted(), api.getAppState(), api.getFiles(), 'local');
+  return performance.now() - start;
+};
