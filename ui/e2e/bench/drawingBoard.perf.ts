@@ -232,33 +232,6 @@ test('a drawing of 2,000 elements and a 1 MB picture: opening and saving against
       `stored text ${(scene.length / 1e6).toFixed(2)} MB`,
   );
 
-  // The component alone: the scene text given, parsed and drawn; the module is loaded once first.
-  const alone: number[] = [];
-  const aloneSerialise: number[] = [];
-  for (let round = 0; round <= ROUNDS; round++) {
-    await page.evaluate(() => {
-      (window as unknown as { benchUnmount: () => void }).benchUnmount();
-    });
-    await page.evaluate((text) => {
-      (window as unknown as { benchScene: string }).benchScene = text;
-    }, scene);
-    const elapsed = await timeToPaint(page, () => {
-      const bench = window as unknown as { benchScene: string; benchMount: (text: string) => Promise<void> };
-      void bench.benchMount(bench.benchScene);
-    });
-    if (round > 0) alone.push(elapsed);
-    if (round === ROUNDS) {
-      await drawRectangle(page);
-      for (let again = 0; again < ROUNDS; again++) {
-        aloneSerialise.push(
-          await page.evaluate(() =>
-            (window as unknown as { benchSerialise: () => Promise<number> }).benchSerialise(),
-          ),
-        );
-      }
-    }
-  }
-
   const db = await hostDatabase();
   await openApp();
   await expect(page.getByRole('button', { name: 'Меню' })).toBeVisible({ timeout: 30_000 });
@@ -295,6 +268,44 @@ test('a drawing of 2,000 elements and a 1 MB picture: opening and saving against
       const marks = await page.evaluate(() => (window as unknown as { benchMarks: Marks }).benchMarks);
       saves.push((marks.writeEnd ?? NaN) - (marks.pointerUp ?? NaN) - SAVE_DELAY);
       writes.push((marks.writeEnd ?? NaN) - (marks.writeStart ?? NaN));
+    }
+  }
+
+  const canvasBox = await page.locator('.nv-drawing').boundingBox();
+  if (!canvasBox) throw new Error('the drawing is not on screen');
+  await page.goto(HARNESS);
+
+  // The component alone: the scene text given, parsed and drawn; the module is loaded once first.
+  const alone: number[] = [];
+  const aloneSerialise: number[] = [];
+  for (let round = 0; round <= ROUNDS; round++) {
+    await page.evaluate(() => {
+      (window as unknown as { benchUnmount: () => void }).benchUnmount();
+    });
+    await page.evaluate((text) => {
+      (window as unknown as { benchScene: string }).benchScene = text;
+    }, scene);
+    await page.evaluate((box) => {
+      (window as unknown as { benchBox: object }).benchBox = box;
+    }, canvasBox);
+    const elapsed = await timeToPaint(page, () => {
+      const bench = window as unknown as {
+        benchScene: string;
+        benchBox: object;
+        benchMount: (text: string, box: object) => Promise<void>;
+      };
+      void bench.benchMount(bench.benchScene, bench.benchBox);
+    });
+    if (round > 0) alone.push(elapsed);
+    if (round === ROUNDS) {
+      await drawRectangle(page);
+      for (let again = 0; again < ROUNDS; again++) {
+        aloneSerialise.push(
+          await page.evaluate(() =>
+            (window as unknown as { benchSerialise: () => Promise<number> }).benchSerialise(),
+          ),
+        );
+      }
     }
   }
 

@@ -1,3 +1,4 @@
+import '@excalidraw/excalidraw/index.css';
 import type { ExcalidrawInitialDataState, ExcalidrawImperativeAPI } from '@excalidraw/excalidraw/types';
 import { createElement } from 'react';
 import { createRoot } from 'react-dom/client';
@@ -9,9 +10,17 @@ import { DRAWING_ASSET_FOLDER } from '../../../boards/drawing/drawingAssetFolder
  * with the settings the board uses; the page measures when the result is painted.
  */
 
+interface Box {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+}
+
 interface BenchWindow {
   EXCALIDRAW_ASSET_PATH?: string;
-  benchMount: (text: string) => Promise<void>;
+  /** Draws the scene in `box`, where the board's canvas sits in the app, so both draw as much. */
+  benchMount: (text: string, box: Box) => Promise<void>;
   benchUnmount: () => void;
   benchSerialise: () => Promise<number>;
 }
@@ -25,13 +34,16 @@ const root = createRoot(container);
 const UI_OPTIONS = { canvasActions: { toggleTheme: false, loadScene: false, saveToActiveFile: false } };
 let api: ExcalidrawImperativeAPI | null = null;
 
-page.benchMount = async (text) => {
+page.benchMount = async (text, box) => {
   const { Excalidraw } = await import('@excalidraw/excalidraw');
   const scene = JSON.parse(text) as ExcalidrawInitialDataState;
   root.render(
     createElement(
       'div',
-      { className: 'bench-drawing' },
+      {
+        className: 'bench-drawing',
+        style: { left: box.x, top: box.y, width: box.width, height: box.height },
+      },
       createElement(Excalidraw, {
         initialData: { ...scene, scrollToContent: true },
         theme: 'light',
