@@ -28,6 +28,8 @@ interface Marks {
   /** Start and end of the last write of a board's scene through the host. */
   writeStart: number | null;
   writeEnd: number | null;
+  /** How long the last read of a board's scene through the host took, to the reply's last byte. */
+  read: number | null;
   pointerUp: number | null;
 }
 
@@ -37,7 +39,7 @@ interface Marks {
  * scene writes the page sends to the host.
  */
 function instrument(): void {
-  const marks: Marks = { firstDraw: null, writeStart: null, writeEnd: null, pointerUp: null };
+  const marks: Marks = { firstDraw: null, writeStart: null, writeEnd: null, read: null, pointerUp: null };
   Object.assign(window, { benchMarks: marks });
   const prototype = CanvasRenderingContext2D.prototype;
   const drawImage = Object.getOwnPropertyDescriptor(prototype, 'drawImage')?.value as (
@@ -63,9 +65,21 @@ function instrument(): void {
   );
   const fetchOriginal = window.fetch.bind(window);
   window.fetch = async (input, init) => {
-    const isSceneWrite = typeof init?.body === 'string' && init.body.includes('UPDATE boards SET data');
-    if (isSceneWrite) marks.writeStart = performance.now();
+    const body = typeof init?.body === 'string' ? init.body : '';
+    const isSceneWrite = body.includes('UPDATE boards SET data');
+    const isSceneRead = body.includes('SELECT data FROM boards');
+    const start = performance.now();
+    if (isSceneWrite) marks.writeStart = start;
     const response = await fetchOriginal(input, init);
+    // Off the page's own path, so that measuring the read does not slow the opening down.
+    if (isSceneRead) {
+      void response
+        .clone()
+        .arrayBuffer()
+        .then(() => {
+          marks.read = performance.now() - start;
+        });
+    }
     if (isSceneWrite) {
       await response.clone().arrayBuffer();
       marks.writeEnd = performance.now();
@@ -244,6 +258,7 @@ test('a drawing of 2,000 elements and a 1 MB picture: opening and saving against
   const board: number[] = [];
   const saves: number[] = [];
   const writes: number[] = [];
+  const reads: number[] = [];
   for (let round = 0; round <= ROUNDS; round++) {
     await page.evaluate(() => {
       location.hash = '#/boards';
@@ -254,6 +269,11 @@ test('a drawing of 2,000 elements and a 1 MB picture: opening and saving against
     });
     // The first round also loads the board's module and the component's fonts.
     if (round > 0) board.push(elapsed);
+    if (round > 0) {
+      reads.push(
+        await page.evaluate(() => (window as unknown as { benchMarks: Marks }).benchMarks.read ?? NaN),
+      );
+    }
     if (round > 0) {
       await page.evaluate(() => {
         const marks = (window as unknown as { benchMarks: Marks }).benchMarks;
@@ -311,6 +331,10 @@ test('a drawing of 2,000 elements and a 1 MB picture: opening and saving against
 
   report('open to first paint', board, alone);
   report('save of one change (after the 700 ms quiet period)', saves, aloneSerialise);
+  print(
+    `of the opening, the read of the stored text through the host: median ${median(reads).toFixed(1)} ms ` +
+      `(${reads.map((value) => value.toFixed(0)).join(' ')})`,
+  );
   print(
     `of the save, the write through the host alone: median ${median(writes).toFixed(1)} ms ` +
       `(${writes.map((value) => value.toFixed(0)).join(' ')})`,
