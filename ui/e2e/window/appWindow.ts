@@ -8,6 +8,7 @@ import { fileURLToPath } from 'node:url';
 import { inject } from 'vitest';
 import { remote } from 'webdriverio';
 import { endGroup } from '../../testing/virtualDisplay';
+import { inkShare } from '../../testing/pngInk';
 
 /*
  * The real window driven through WebKitWebDriver: each window runs on a fresh application
@@ -336,6 +337,17 @@ export class AppWindow {
   /** The page's console errors and the host's complaints so far. */
   problems(): string[] {
     return this.driver.problems();
+  }
+
+  /**
+   * How much of the element is painted (see `inkShare`): the DOM can hold text that the engine
+   * leaves unpainted, which no text or layout check sees.
+   */
+  async inkIn(selector: string): Promise<number> {
+    const element = this.get(selector);
+    await element.waitForDisplayed();
+    const { elementId } = await element.getElement();
+    return inkShare(Buffer.from(await this.browser.takeElementScreenshot(elementId), 'base64'));
   }
 
   async screenshot(name: string): Promise<void> {

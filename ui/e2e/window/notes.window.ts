@@ -44,6 +44,10 @@ describe('notes in the real window', () => {
     expect(await app.text('.nv-editor h1')).toBe('Маршрут');
     expect(await app.texts('.nv-editor li')).toEqual(['билеты', 'отель у моря']);
     expect(await app.text('.nv-editor strong')).toBe('отель');
+    // Every block is painted, not only present: the heading and the list as well as the last line.
+    for (const block of ['.nv-editor h1', '.nv-editor ul', '.nv-editor p:last-child']) {
+      expect(await app.inkIn(block), block).toBeGreaterThan(0.01);
+    }
 
     // The editor keeps an empty paragraph after a list it ended; Markdown drops trailing blank lines.
     const stored = {
