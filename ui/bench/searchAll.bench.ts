@@ -84,7 +84,8 @@ async function seedNotes(databaseFile: string) {
   const random = lcg(11);
   const pick = zipfPicker(vocabulary(random), random);
   const now = Date.now();
-  const lines = ['BEGIN;'];
+  // Nothing here needs to survive a crash, and the index triggers make this the slow part.
+  const lines = ['PRAGMA synchronous = OFF;', 'BEGIN;'];
   for (let i = 0; i < NOTES; i++) {
     const title = `${pick()} ${pick()}`;
     const body = Array.from({ length: WORDS_PER_NOTE }, pick).join(' ');
@@ -165,4 +166,4 @@ it('answers a search at 100,000 notes close to the speed of SQLite alone', async
     );
   }
   process.stdout.write(`\n${lines.join('\n')}\n`);
-});
+}, 2_400_000);
