@@ -35,7 +35,8 @@ test.describe('the boards page', () => {
       await page.getByRole('button', { name: 'Новая доска' }).click();
       await page.getByRole('menuitem', { name: kind }).click();
       await expect(titleField(page)).toHaveValue(title);
-      await page.getByRole('button', { name: 'Назад' }).click();
+      // Exact: the drawing canvas has buttons of its own with "назад" in their names.
+      await page.getByRole('button', { name: 'Назад', exact: true }).click();
       await expect(boardTile(page, title)).toContainText(`${kind} · меньше минуты назад`);
     }
 
@@ -53,8 +54,8 @@ test.describe('the boards page', () => {
     ]);
     await page.getByRole('button', { name: 'Назад' }).click();
     await boardTile(page, 'Новый рисунок').click();
-    await expect(page.getByTestId('board-body')).toBeVisible();
-    await expect(page.getByRole('main').getByRole('region')).toHaveCount(0);
+    await expect(page.locator('[data-drawing-canvas]')).toBeVisible();
+    await expect(page.locator('.kanban-column')).toHaveCount(0);
     expect(await db.select('SELECT count(*) AS n FROM kanban_columns')).toEqual([{ n: 3 }]);
     expect(pageFaults(pageProblems)).toEqual([]);
   });
