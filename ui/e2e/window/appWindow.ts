@@ -347,12 +347,43 @@ export class AppWindow {
     const element = this.get(selector);
     await element.waitForDisplayed();
     const { elementId } = await element.getElement();
-    return inkShare(Buffer.from(await this.browser.takeElementScreenshot(elementId), 'base64'));
+    const shot = await this.whilePresenting(() => this.browser.takeElementScreenshot(elementId));
+    return inkShare(Buffer.from(shot, 'base64'));
   }
 
   async screenshot(name: string): Promise<void> {
     mkdirSync(SCREENSHOTS, { recursive: true });
-    await this.browser.saveScreenshot(path.join(SCREENSHOTS, `window-${name}.png`));
+    await this.whilePresenting(() =>
+      this.browser.saveScreenshot(path.join(SCREENSHOTS, `window-${name}.png`)),
+    );
+  }
+
+  /**
+   * Runs `shoot` while the page presents a frame each frame. WebKit's driver takes a shot from the
+   * next frame the page presents, and a page at rest presents none: a few seconds after the last
+   * change, the shot would wait forever. An empty element, restyled each frame, keeps them coming.
+   */
+  private async whilePresenting<T>(shoot: () => Promise<T>): Promise<T> {
+    await this.browser.execute(() => {
+      const tick = document.createElement('div');
+      tick.id = 'window-check-frames';
+      tick.style.cssText = 'position: fixed; left: 0; top: 0; width: 1px; height: 1px; pointer-events: none';
+      document.body.append(tick);
+      let frame = 0;
+      const restyle = () => {
+        if (!tick.isConnected) return;
+        tick.style.opacity = frame++ % 2 === 0 ? '0.01' : '0';
+        requestAnimationFrame(restyle);
+      };
+      requestAnimationFrame(restyle);
+    });
+    try {
+      return await shoot();
+    } finally {
+      await this.browser.execute(() => {
+        document.getElementById('window-check-frames')?.remove();
+      });
+    }
   }
 
   /** Ends the session, which closes the window and with it the app, then cleans up. */
