@@ -3,6 +3,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import type { Locator, Page } from '@playwright/test';
 import type { Database } from '../data';
+import { seedEvents } from '../testing/calendarSeeds';
 import { seedBoards, seedCards, seedColumns } from '../testing/kanbanSeeds';
 import { openRoute, pageFaults } from './boardsHelpers';
 import { expect, test } from './fixtures';
@@ -10,38 +11,6 @@ import { expect, test } from './fixtures';
 const SCREENSHOTS = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../build/screenshots');
 
 test.use({ colorScheme: 'light' });
-
-interface SeedEvent {
-  id: string;
-  title: string;
-  startDate: string;
-  endDate?: string;
-  kind?: 'meeting' | 'task';
-  startTime?: string;
-  color?: string;
-  rrule?: string;
-  isDone?: boolean;
-}
-
-async function seedEvents(db: Database, events: readonly SeedEvent[]) {
-  for (const event of events) {
-    await db.execute(
-      `INSERT INTO events (id, kind, title, start_date, end_date, start_time, color, rrule, is_done, created_at, updated_at)
-       VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, 0, 0)`,
-      [
-        event.id,
-        event.kind ?? 'meeting',
-        event.title,
-        event.startDate,
-        event.endDate ?? event.startDate,
-        event.startTime ?? null,
-        event.color ?? null,
-        event.rrule ?? null,
-        event.isDone ? 1 : 0,
-      ],
-    );
-  }
-}
 
 async function seedNote(
   db: Database,

@@ -3,6 +3,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import type { Page } from '@playwright/test';
 import type { Database } from '../data';
+import { seedEvents } from '../testing/calendarSeeds';
 import { seedBoards, seedCards, seedColumns } from '../testing/kanbanSeeds';
 import { openRoute, pageFaults } from './boardsHelpers';
 import { expect, test } from './fixtures';
@@ -15,38 +16,6 @@ function localDay(days = 0): string {
   date.setDate(date.getDate() + days);
   const pad = (value: number) => String(value).padStart(2, '0');
   return `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
-}
-
-interface SeedEvent {
-  id: string;
-  title: string;
-  kind?: 'meeting' | 'task';
-  startDate: string;
-  endDate?: string;
-  startTime?: string;
-  endTime?: string;
-  isDone?: boolean;
-  color?: string;
-}
-
-async function seedEvents(db: Database, events: readonly SeedEvent[]) {
-  for (const event of events) {
-    await db.execute(
-      `INSERT INTO events (id, kind, title, start_date, end_date, start_time, end_time, color, is_done, created_at, updated_at)
-       VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, 0, 0)`,
-      [
-        event.id,
-        event.kind ?? 'meeting',
-        event.title,
-        event.startDate,
-        event.endDate ?? event.startDate,
-        event.startTime ?? null,
-        event.endTime ?? null,
-        event.color ?? null,
-        event.isDone ? 1 : 0,
-      ],
-    );
-  }
 }
 
 async function seedDueCard(
