@@ -7,7 +7,7 @@ import {
   type Node,
   type NodeProps,
 } from '@xyflow/react';
-import { useEffect, useRef, useState } from 'react';
+import { memo, useEffect, useRef, useState } from 'react';
 import type { BlockData } from './diagramDocument';
 import { BlockToolbar } from './BlockToolbar';
 import { blockColors, MIN_BLOCK_HEIGHT, MIN_BLOCK_WIDTH, shapeInfo } from './shapes';
@@ -21,7 +21,7 @@ const HANDLES: [string, Position][] = [
   ['left', Position.Left],
 ];
 
-export function ShapeNode({ id, data, selected, width, height }: NodeProps<ShapeBlock>) {
+function ShapeNodeBody({ id, data, selected, width, height }: NodeProps<ShapeBlock>) {
   const { setNodes, deleteElements } = useReactFlow<ShapeBlock>();
   const info = shapeInfo(data.shape);
   const w = width ?? info.width;
@@ -63,17 +63,20 @@ export function ShapeNode({ id, data, selected, width, height }: NodeProps<Shape
       }}
     >
       <NodeResizer isVisible={selected && !editing} minWidth={MIN_BLOCK_WIDTH} minHeight={MIN_BLOCK_HEIGHT} />
-      <NodeToolbar isVisible={selected && !editing} position={Position.Top} offset={12}>
-        <BlockToolbar
-          data={data}
-          onChange={(fields) => {
-            setNodes((nodes) =>
-              nodes.map((node) => (node.id === id ? { ...node, data: { ...node.data, ...fields } } : node)),
-            );
-          }}
-          onDelete={() => void deleteElements({ nodes: [{ id }] })}
-        />
-      </NodeToolbar>
+      {/* Mounted only while shown: a hidden toolbar still follows every pan and zoom of the canvas. */}
+      {selected && !editing && (
+        <NodeToolbar isVisible position={Position.Top} offset={12}>
+          <BlockToolbar
+            data={data}
+            onChange={(fields) => {
+              setNodes((nodes) =>
+                nodes.map((node) => (node.id === id ? { ...node, data: { ...node.data, ...fields } } : node)),
+              );
+            }}
+            onDelete={() => void deleteElements({ nodes: [{ id }] })}
+          />
+        </NodeToolbar>
+      )}
       <svg className="nv-shape-outline" width={w} height={h} aria-hidden>
         {outline && (
           <path
@@ -132,3 +135,17 @@ export function ShapeNode({ id, data, selected, width, height }: NodeProps<Shape
     </div>
   );
 }
+
+/**
+ * A block draws nothing from its position, so moving blocks (a drag, a layout) or measuring them
+ * leaves their bodies alone; only the canvas's wrapper around each one moves.
+ */
+export const ShapeNode = memo(
+  ShapeNodeBody,
+  (before, after) =>
+    before.id === after.id &&
+    before.data === after.data &&
+    before.selected === after.selected &&
+    before.width === after.width &&
+    before.height === after.height,
+);
