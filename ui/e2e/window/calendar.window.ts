@@ -93,8 +93,8 @@ describe('the month calendar in the real window', () => {
       '2026-02-23',
     );
 
+    await expect.poll(() => count(chips('Поездка'))).toBe(2);
     const segments = await app.getAll(chips('Поездка')).getElements();
-    expect(segments.length).toBe(2);
     expect(await count(inside(week(1), chip('Поездка')))).toBe(1);
     expect(await count(inside(week(2), chip('Поездка')))).toBe(1);
     const [first, second] = await rects(chips('Поездка'));
