@@ -33,7 +33,7 @@ import { layoutDiagram, type LayoutDirection } from './layoutDiagram';
 import { ShapeIcon } from './ShapeIcon';
 import { ShapeNode, type ShapeBlock } from './ShapeNode';
 import { ShapePicker } from './ShapePicker';
-import { SHAPE_GROUPS, SHAPES, type ShapeKey } from './shapes';
+import { blockColors, SHAPE_GROUPS, SHAPES, type ShapeKey } from './shapes';
 import './diagram.css';
 
 const NODE_TYPES = { shape: ShapeNode };
@@ -261,7 +261,14 @@ function DiagramCanvas({ boardId, document }: { boardId: string; document: Diagr
       >
         <Background variant={BackgroundVariant.Dots} gap={16} size={1} bgColor="var(--bg)" />
         <Controls showInteractive={false} />
-        <MiniMap pannable zoomable maskColor="color-mix(in srgb, var(--bg) 60%, transparent)" />
+        <MiniMap<ShapeBlock>
+          pannable
+          zoomable
+          maskColor="color-mix(in srgb, var(--bg) 60%, transparent)"
+          nodeColor={(node) => blockColors(node.data.color).fill}
+          nodeStrokeColor={(node) => blockColors(node.data.color).stroke}
+          nodeStrokeWidth={3}
+        />
         <Panel position="top-left" className="nv-diagram-panel">
           {SHAPE_GROUPS[0]?.map((shape) => (
             <IconButton
