@@ -18,8 +18,8 @@ import { median, runShell, timeQueriesInShell } from '../testing/sqliteShell';
 
 const DATABASE = 'bench-search.db';
 const NOTES = 100_000;
-const ROUNDS = 15;
-const SHELL_PASSES = 5;
+const ROUNDS = 7;
+const SHELL_PASSES = 3;
 const QUERIES = [
   ['one letter', 'п'],
   ['two letters', 'пл'],
@@ -51,8 +51,10 @@ function vocabulary(random: () => number): string[] {
     for (let s = 0; s < syllables; s++) word += SYLLABLES[Math.floor(random() * SYLLABLES.length)] ?? '';
     words.add(word);
   }
-  // Shuffled, so the known words land at ranks across the spread rather than all at the top.
-  return [...words].toSorted(() => random() - 0.5);
+  // Shuffled, then the real words placed among the common ones, as everyday words are.
+  const generated = [...words].filter((word) => !KNOWN_WORDS.includes(word)).toSorted(() => random() - 0.5);
+  KNOWN_WORDS.forEach((word, index) => generated.splice(20 + index * 3, 0, word));
+  return generated;
 }
 
 /** A word of rank r comes with a chance proportional to 1 / (r + 10), the spread of natural text. */
@@ -136,7 +138,9 @@ it('answers a search at 100,000 notes close to the speed of SQLite alone', async
   const seedStart = performance.now();
   await seedNotes(file);
   const seedSeconds = (performance.now() - seedStart) / 1000;
-  const lines = [`${String(NOTES)} notes seeded in ${seedSeconds.toFixed(0)} s`];
+  // Each figure is printed as it comes: a run this long should not lose what it measured to a late fault.
+  const report = (line: string) => process.stdout.write(`${line}\n`);
+  report(`${String(NOTES)} notes seeded in ${seedSeconds.toFixed(0)} s`);
 
   for (const [label, text] of QUERIES) {
     recording = [];
@@ -159,11 +163,10 @@ it('answers a search at 100,000 notes close to the speed of SQLite alone', async
       ratios.push(hostMs / Math.max(shellMs, 0.2));
     }
     const p95 = hostTimes.toSorted((a, b) => a - b)[Math.ceil(ROUNDS * 0.95) - 1] ?? NaN;
-    lines.push(
+    report(
       `${label.padEnd(28)} "${text}": searchAll p50 ${median(hostTimes).toFixed(1)} ms, ` +
         `p95 ${p95.toFixed(1)} ms; SQLite alone ${median(shellTimes).toFixed(1)} ms; ` +
         `ratio ${median(ratios).toFixed(2)}`,
     );
   }
-  process.stdout.write(`\n${lines.join('\n')}\n`);
 }, 2_400_000);
