@@ -159,11 +159,16 @@ export function buildLicenceList(bundle: BundleView) {
   const missing: string[] = [];
 
   const dirs = new Set(bundle.moduleIds.map(packageDirOf).filter((dir): dir is string => dir !== null));
+  // One release installed in two places of node_modules is one component, listed once.
+  const listed = new Set<string>();
   for (const dir of [...dirs].sort()) {
     const json = JSON.parse(readFileSync(path.join(dir, 'package.json'), 'utf8')) as PackageJson;
     if (!json.name) continue;
+    const release = `${json.name}@${json.version ?? ''}`;
+    if (listed.has(release)) continue;
+    listed.add(release);
     const texts = licenceTexts(dir);
-    if (texts.length === 0) missing.push(`${json.name}@${json.version ?? ''}`);
+    if (texts.length === 0) missing.push(release);
     packages.push({
       source: 'npm',
       name: json.name,
