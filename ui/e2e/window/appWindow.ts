@@ -351,6 +351,14 @@ export class AppWindow {
     return inkShare(Buffer.from(shot, 'base64'));
   }
 
+  /** Fails with every console error and host complaint written out, not a truncated summary. */
+  expectNoProblems(): void {
+    const problems = this.problems();
+    if (problems.length > 0) {
+      throw new Error(`console errors and host complaints:\n${problems.join('\n')}`);
+    }
+  }
+
   async screenshot(name: string): Promise<void> {
     mkdirSync(SCREENSHOTS, { recursive: true });
     await this.whilePresenting(() =>

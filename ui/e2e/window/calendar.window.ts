@@ -162,6 +162,6 @@ describe('the month calendar in the real window', () => {
       ]);
     await expect.poll(() => count(chips('Командировка'))).toBe(2);
     await app.screenshot('calendar');
-    expect(app.problems()).toEqual([]);
+    app.expectNoProblems();
   });
 });

@@ -119,6 +119,6 @@ describe('a flowchart in the real window', () => {
     expect(storedChart()?.nodes.length).toBe(2);
     expect((await app.getAll(NODES).getElements()).length).toBe(2);
     await app.screenshot('diagram');
-    expect(app.problems()).toEqual([]);
+    app.expectNoProblems();
   });
 });

@@ -86,6 +86,6 @@ describe('a drawing in the real window', () => {
       .toEqual(['text', 'rectangle']);
     expect(storedScene()?.elements[0]?.text).toBe('План квартиры');
     await app.screenshot('drawing');
-    expect(app.problems()).toEqual([]);
+    app.expectNoProblems();
   });
 });

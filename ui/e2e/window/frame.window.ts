@@ -31,5 +31,5 @@ it('every page of the sidebar opens in the real window without a console error',
     // Lets the page finish what it loads before the next one replaces it.
     await app.browser.pause(300);
   }
-  expect(app.problems()).toEqual([]);
+  app.expectNoProblems();
 });

@@ -68,7 +68,7 @@ describe('notes in the real window', () => {
     expect(await app.get(byRole('textbox', 'Название')).getValue()).toBe('План поездки');
     expect(await app.text('.nv-editor strong')).toBe('отель');
     expect(await app.texts('.nv-editor li')).toEqual(['билеты', 'отель у моря']);
-    expect(app.problems()).toEqual([]);
+    app.expectNoProblems();
   });
 
   it('a note dragged onto a folder in the sidebar is filed there, and onto "Заметки" leaves it', async () => {
@@ -105,6 +105,6 @@ describe('notes in the real window', () => {
     await app.dragOver(noteRow('План'), inside('//nav', byRole('link', 'Заметки')));
     await app.release();
     await expect.poll(folderOf).toEqual([null]);
-    expect(app.problems()).toEqual([]);
+    app.expectNoProblems();
   });
 });

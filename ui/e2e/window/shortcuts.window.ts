@@ -59,5 +59,5 @@ it('shortcuts typed at once into new notes keep their text in the block they mad
   await expect.poll(() => bodies().get(typedNotes.at(-1)?.id ?? ''), { timeout: 10_000 }).toBeTruthy();
   const stored = bodies();
   expect(typedNotes.map(({ id }) => stored.get(id))).toEqual(typedNotes.map(({ stored: body }) => body));
-  expect(app.problems()).toEqual([]);
+  app.expectNoProblems();
 });

@@ -76,6 +76,6 @@ describe('the Today page in the real window', () => {
       reverse: true,
     });
     await app.screenshot('today');
-    expect(app.problems()).toEqual([]);
+    app.expectNoProblems();
   });
 });
