@@ -204,8 +204,9 @@ function lineHasContent(leaves: Leaf[], index: number): boolean {
  * would start a block, or anywhere in a heading.
  */
 function fitLines(leaves: Leaf[], lineBreaks: boolean): void {
-  stripForward(leaves, 0, /^\s+/);
-  stripBackward(leaves, leaves.length - 1, /\s+$/);
+  // Only what a reader trims at a line's edges: a no-break space there is text the owner typed.
+  stripForward(leaves, 0, /^[ \t\r\n]+/);
+  stripBackward(leaves, leaves.length - 1, /[ \t\r\n]+$/);
   for (let i = 0; i < leaves.length; i++) {
     const leaf = leaves[i] as Leaf;
     if (leaf.kind !== 'break') continue;

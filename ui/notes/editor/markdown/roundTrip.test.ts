@@ -243,6 +243,11 @@ describe('Markdown round trip', () => {
     // A second or two alone; the machine is often shared with other suites.
   }, 30_000);
 
+  it('keeps no-break spaces at the edges of lines, as the reader does', () => {
+    const source = '\u00a0a\u00a0\n\n- b\u00a0\n\n## \u00a0c';
+    expect(writeMarkdown(readMarkdown(source, noteSchema))).toBe(source);
+  });
+
   it.each(TRICKY)('settles after one pass: %s', (source) => {
     const once = writeMarkdown(readMarkdown(source, noteSchema));
     const read = readMarkdown(once, noteSchema);

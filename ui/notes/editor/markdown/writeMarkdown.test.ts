@@ -167,9 +167,9 @@ const cases: [string, Node, string][] = [
   ],
   ['a hard break in a heading', doc(h(1, text('a'), hardBreak, text('b'))), '# a<br>b'],
   [
-    'whitespace a reader would trim at the edges of lines',
+    'whitespace a reader would trim at the edges of lines, but not no-break spaces',
     doc(p(text(' \u00a0a  '), hardBreak, text(' \tb\u00a0')), h(2, text(' c '))),
-    'a  \nb\n\n## c',
+    '\u00a0a  \nb\u00a0\n\n## c',
   ],
   ['a line break inside text', doc(p(text('a\nb'))), 'a b'],
   [
