@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { AppWindow } from './appWindow';
+import { AppWindow, byRole } from './appWindow';
 
 interface StoredScene {
   elements: { type: string; text?: string }[];
@@ -46,8 +46,11 @@ describe('a drawing in the real window', () => {
       "INSERT INTO boards (id, kind, title, data, created_at, updated_at) VALUES ('sketch', 'drawing', 'Эскиз', $1, $2, $2)",
       [JSON.stringify({ type: 'excalidraw', version: 2, elements: [label], appState: {}, files: {} }), now],
     );
-    await app.goto('/boards/sketch');
+    // Reload first so the boards list knows the new board; a reload with the board open would cut
+    // the canvas's own loading (its code and fonts) short halfway.
     await app.browser.refresh();
+    await app.get(byRole('button', 'Меню')).waitForDisplayed({ timeout: 30_000 });
+    await app.goto('/boards/sketch');
     await app.get(CANVAS).waitForDisplayed({ timeout: 30_000 });
 
     // The font comes over the app scheme from the embedded files, or the text would fall back.
