@@ -42,6 +42,9 @@ trap cleanup EXIT
 
 export XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache"
 export WEBKIT_DISABLE_DMABUF_RENDERER=1 NOCTAVO_CONSOLE=1
+# A loopback port nobody listens on: a check that runs before the window closes is refused at
+# once instead of reaching for the network.
+export NOCTAVO_UPDATE_URL=http://127.0.0.1:9/latest.json
 mkdir -p "$XDG_CONFIG_HOME" "$shots"
 db="$XDG_CONFIG_HOME/app.noctavo.desktop/noctavo.db"
 shot="$shots/window.png"

@@ -9,6 +9,7 @@ import { inject } from 'vitest';
 import { remote } from 'webdriverio';
 import { endGroup } from '../../testing/virtualDisplay';
 import { inkShare } from '../../testing/pngInk';
+import { quietUpdateAddress } from '../../testing/quietUpdates';
 
 /*
  * The real window driven through WebKitWebDriver: each window runs on a fresh application
@@ -191,9 +192,13 @@ export class AppWindow {
     private readonly home: ReturnType<typeof scratchHome>,
   ) {}
 
-  /** Starts the app under WebKitWebDriver and waits until the frame is drawn. */
-  static async open(): Promise<AppWindow> {
+  /**
+   * Starts the app under WebKitWebDriver and waits until the frame is drawn. Its update checks go
+   * to a loopback manifest that offers nothing, unless `env` names another address.
+   */
+  static async open(env: NodeJS.ProcessEnv = {}): Promise<AppWindow> {
     const home = scratchHome();
+    Object.assign(home.env, { NOCTAVO_UPDATE_URL: await quietUpdateAddress() }, env);
     const driver = await Driver.start(home.env);
     let browser: Browser;
     try {
