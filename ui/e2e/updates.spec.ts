@@ -193,3 +193,22 @@ for (const theme of ['light', 'dark'] as const) {
     });
   });
 }
+
+test('a first start shows no release notes and counts the running version as seen', async ({
+  page,
+  openApp,
+}) => {
+  await openApp();
+  await expect(page.getByRole('button', { name: 'Проверить обновления' })).toBeVisible({
+    timeout: 20_000,
+  });
+  await expect
+    .poll(() => page.evaluate(() => localStorage.getItem('nv-ui')))
+    .toContain('"seenVersion":"0.5.0"');
+  await expect(page.getByText('Что нового в этой версии')).toBeHidden();
+  await page.reload();
+  await expect(page.getByRole('button', { name: 'Проверить обновления' })).toBeVisible({
+    timeout: 20_000,
+  });
+  await expect(page.getByText('Что нового в этой версии')).toBeHidden();
+});
