@@ -193,14 +193,19 @@ test.describe('event editor', () => {
 });
 
 test.describe('an occurrence of a repeating event', () => {
-  async function openFromNote(page: Page, title: string) {
-    await page.getByRole('button', { name: title }).click();
+  // Each series starts on Monday 12 May; the occurrence acted on is a later one, opened from its day.
+  const week = (page: Page, date: string) =>
+    page.locator('.month-week').filter({ has: page.locator(`.month-day[data-date="${date}"]`) });
+
+  async function openFromDay(page: Page, date: string, title: string) {
+    await page.locator(`.month-day[data-date="${date}"]`).getByTitle('Все события дня').click();
+    await page.locator('.day-dialog').getByRole('button', { name: title }).click();
     await expect(editor(page)).toBeVisible();
   }
 
   test('"Выполнено" marks only the occurrence it was opened from', async ({ openApp, hostDatabase }) => {
     const db = await hostDatabase();
-    const page = await openRoute(openApp, '/notes/n1', async () => {
+    const page = await openRoute(openApp, '/calendar?month=2025-05', async () => {
       await seedEvent(db, {
         id: 'e1',
         kind: 'task',
@@ -211,23 +216,34 @@ test.describe('an occurrence of a repeating event', () => {
       await seedNote(db, 'n1', 'Заметка');
       await seedDayLink(db, 'n1', 'e1');
     });
-    await openFromNote(page, 'Отчёт');
+    await openFromDay(page, '2025-05-19', 'Отчёт');
     const dialog = editor(page);
-    await expect(dialog).toContainText(
-      'Это повторяющееся событие: изменения применятся ко всей серии. Выполненность и удаление можно задать только для 12 мая.',
-    );
+    const seriesNote = (date: string) =>
+      `Это повторяющееся событие: изменения применятся ко всей серии. Выполненность и удаление можно задать только для ${date}.`;
+    await expect(dialog).toContainText(seriesNote('19 мая'));
     await dialog.getByRole('checkbox', { name: 'Выполнено (это повторение)' }).check();
     await dialog.getByRole('button', { name: 'Сохранить' }).click();
     await expect(dialog).toHaveCount(0);
 
-    expect(await db.select('SELECT event_id, occurrence_date, is_done FROM event_exceptions')).toEqual([
-      { event_id: 'e1', occurrence_date: '2025-05-12', is_done: 1 },
-    ]);
+    expect(
+      await db.select('SELECT event_id, occurrence_date, is_done, is_cancelled FROM event_exceptions'),
+    ).toEqual([{ event_id: 'e1', occurrence_date: '2025-05-19', is_done: 1, is_cancelled: 0 }]);
     // Saved as "Каждую неделю (понедельник)": the same dates, written out.
-    expect(await storedEvents(db)).toMatchObject([{ is_done: 0, rrule: 'FREQ=WEEKLY;BYDAY=MO' }]);
+    expect(await storedEvents(db)).toMatchObject([
+      { start_date: '2025-05-12', is_done: 0, rrule: 'FREQ=WEEKLY;BYDAY=MO' },
+    ]);
+    await expect(page.locator('.month-grid').getByRole('checkbox', { checked: true })).toHaveCount(1);
+    await expect(week(page, '2025-05-19').getByRole('checkbox')).toBeChecked();
 
-    await openFromNote(page, 'Отчёт');
+    await page.locator('.day-dialog').getByRole('button', { name: 'Отчёт' }).click();
     await expect(dialog.getByRole('checkbox', { name: 'Выполнено (это повторение)' })).toBeChecked();
+
+    // The note's chip opens the series at its first date, which stays not done.
+    await page.keyboard.press('Escape');
+    await page.goto(new URL('/#/notes/n1', page.url()).href);
+    await page.getByRole('button', { name: 'Отчёт' }).click();
+    await expect(dialog).toContainText(seriesNote('12 мая'));
+    await expect(dialog.getByRole('checkbox', { name: 'Выполнено (это повторение)' })).not.toBeChecked();
   });
 
   test('"Только это повторение" asks about that date and cancels it alone', async ({
@@ -235,17 +251,15 @@ test.describe('an occurrence of a repeating event', () => {
     hostDatabase,
   }) => {
     const db = await hostDatabase();
-    const page = await openRoute(openApp, '/notes/n1', async () => {
+    const page = await openRoute(openApp, '/calendar?month=2025-05', async () => {
       await seedEvent(db, { id: 'e1', title: 'Планёрка', startDate: '2025-05-12', rrule: 'FREQ=DAILY' });
-      await seedNote(db, 'n1', 'Заметка');
-      await seedDayLink(db, 'n1', 'e1');
     });
-    await openFromNote(page, 'Планёрка');
+    await openFromDay(page, '2025-05-14', 'Планёрка');
     await editor(page).getByRole('button', { name: 'Удалить' }).click();
     await expect(page.getByRole('menuitem')).toHaveText(['Только это повторение', 'Всю серию']);
     await page.getByRole('menuitem', { name: 'Только это повторение' }).click();
 
-    const question = page.getByRole('dialog', { name: 'Удалить «Планёрка» 12 мая?' });
+    const question = page.getByRole('dialog', { name: 'Удалить «Планёрка» 14 мая?' });
     await expect(question).toContainText('Удалится только это повторение, остальные останутся.');
     await question.getByRole('button', { name: 'Отмена' }).click();
     await expect(editor(page)).toBeVisible();
@@ -254,12 +268,16 @@ test.describe('an occurrence of a repeating event', () => {
     await page.getByRole('menuitem', { name: 'Только это повторение' }).click();
     await question.getByRole('button', { name: 'Удалить' }).click();
     await expect(editor(page)).toHaveCount(0);
-    expect(await db.select('SELECT occurrence_date, is_cancelled FROM event_exceptions')).toEqual([
-      { occurrence_date: '2025-05-12', is_cancelled: 1 },
+    expect(await db.select('SELECT occurrence_date, is_cancelled, is_done FROM event_exceptions')).toEqual([
+      { occurrence_date: '2025-05-14', is_cancelled: 1, is_done: 0 },
     ]);
-    expect(await storedEvents(db)).toHaveLength(1);
+    expect(await storedEvents(db)).toMatchObject([{ start_date: '2025-05-12', rrule: 'FREQ=DAILY' }]);
+    await expect(page.locator('.day-dialog')).toContainText('Событий нет');
+    // Monday 12 May to Sunday 18 May, without Wednesday.
+    await expect(week(page, '2025-05-14').locator('.occurrence-chip')).toHaveCount(6);
 
-    await openFromNote(page, 'Планёрка');
+    await page.keyboard.press('Escape');
+    await openFromDay(page, '2025-05-20', 'Планёрка');
     await editor(page).getByRole('button', { name: 'Удалить' }).click();
     await page.getByRole('menuitem', { name: 'Всю серию' }).click();
     const series = page.getByRole('dialog', { name: 'Удалить всю серию?' });
@@ -267,7 +285,7 @@ test.describe('an occurrence of a repeating event', () => {
     await series.getByRole('button', { name: 'Удалить' }).click();
     await expect(editor(page)).toHaveCount(0);
     expect(await storedEvents(db)).toEqual([]);
-    await expect(page.getByRole('button', { name: 'Планёрка' })).toHaveCount(0);
+    await expect(page.locator('.month-grid .occurrence-chip')).toHaveCount(0);
   });
 });
 

@@ -302,6 +302,10 @@ test.describe('the kanban board', () => {
     // Opening from the address and closing leave no history entries of their own.
     await page.getByRole('dialog').getByRole('button', { name: 'Закрыть' }).click();
     await expect(page).toHaveURL(/#\/boards\/b$/);
+    // Back leads past the board to the page before it, not to an address that opens the editor again.
+    await page.goBack();
+    await expect(page).toHaveURL(/#\/today$/);
+    await expect(page.getByRole('dialog')).toHaveCount(0);
 
     for (const cardId of ['foreign', 'nowhere']) {
       await page.goto(new URL(`/#/boards/b?card=${cardId}`, page.url()).href);
