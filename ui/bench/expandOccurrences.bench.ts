@@ -1,7 +1,10 @@
 import { performance } from 'node:perf_hooks';
 import { RRule } from 'rrule';
 import { expect, it } from 'vitest';
-import { addDays, expandOccurrences, type CalendarEvent, type EventException } from '../calendar';
+// The expansion modules themselves: the feature's index would bring the interface's state along.
+import { addDays } from '../calendar/calendarDates';
+import { expandOccurrences } from '../calendar/occurrences';
+import type { CalendarEvent, EventException } from '../calendar/records';
 import { median } from '../testing/sqliteShell';
 
 /*
