@@ -124,12 +124,16 @@ async function installHelpers(page: Page) {
   await page.evaluate(() => {
     const helpers: InPage = {
       painted: (ready) =>
-        new Promise((resolve) => {
+        new Promise((resolve, reject) => {
+          // A state that never comes should fail the run with a reason, not use up its whole time.
+          const deadline = performance.now() + 30_000;
           const check = () => {
             if (ready()) {
               requestAnimationFrame(() => {
                 resolve();
               });
+            } else if (performance.now() > deadline) {
+              reject(new Error(`not painted within 30 s: ${ready.toString()}`));
             } else requestAnimationFrame(check);
           };
           check();
@@ -306,6 +310,15 @@ async function timeDrag(page: Page, round: number): Promise<DragTiming> {
       const start = performance.now();
       pointer('pointerup', last[0], last[1], document);
       const moved = source.getAttribute('data-card-id');
+      (window as unknown as { benchDrop: () => string }).benchDrop = () =>
+        JSON.stringify({
+          overlay: document.querySelector('.kanban-card-overlay') !== null,
+          column: document
+            .querySelector(`[data-card-id="${moved}"]`)
+            ?.closest('[data-column-id]')
+            ?.getAttribute('data-column-id'),
+          count: document.querySelector('[data-column-id="col3"] .kanban-column-count')?.textContent,
+        });
       await painted(
         () =>
           document.querySelector('.kanban-card-overlay') === null &&
@@ -341,7 +354,12 @@ test('kanban board: open and drag with 10 columns and 1,000 cards', async ({ ope
   for (let round = 0; round < ROUNDS; round++) {
     opens.push(await timeOpen(page));
     plain.push(await timePlainList(page, bodies));
-    const drag = await timeDrag(page, round);
+    const drag = await timeDrag(page, round).catch(async (error: unknown) => {
+      const state = await page.evaluate(() =>
+        (window as unknown as { benchDrop?: () => string }).benchDrop?.(),
+      );
+      throw new Error(`drag of round ${String(round)}: ${String(error)}; ${state ?? ''}`);
+    });
     moves.push(...drag.moves);
     scripts.push(...drag.scripts);
     drops.push(drag.drop);
