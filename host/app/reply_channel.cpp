@@ -1,5 +1,7 @@
 #include "reply_channel.hpp"
 
+#include "platform/allocator_tuning.hpp"
+
 #include <exception>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -10,6 +12,11 @@ namespace noctavo::app {
 namespace {
 
 constexpr const char* kHandlerName = "noctavo";
+// Replies this large leave megabytes of free heap behind them (the reply text and its
+// copies); smaller ones are not worth a release.
+constexpr std::size_t kLargeReplyBytes = 1024 * 1024;
+// Long enough that a burst of reloads (one after every edit) reuses the heap it grew.
+constexpr guint kQuietMs = 3000;
 
 struct ReplyUnref {
     void operator()(WebKitScriptMessageReply* reply) const {
@@ -22,6 +29,7 @@ struct ReplyUnref {
 // and writes `outcome`, and ownership passes between threads through the pool and
 // g_main_context_invoke, never shared.
 struct PendingCall {
+    ReplyChannel* channel = nullptr;
     std::unique_ptr<WebKitScriptMessageReply, ReplyUnref> reply;
     // The reply value must be made in the context the message came from; holding it keeps
     // that context alive however long the command takes.
@@ -55,6 +63,7 @@ gboolean deliver(gpointer data) {
         auto value =
             adopt(jsc_value_new_string(call->context.get(), call->outcome.value().c_str()));
         webkit_script_message_reply_return_value(call->reply.get(), value.get());
+        call->channel->replied(call->outcome.value().size());
     } else {
         webkit_script_message_reply_return_error_message(call->reply.get(),
                                                          call->outcome.error().message.c_str());
@@ -68,6 +77,9 @@ ReplyChannel::ReplyChannel(const CommandRouter& router, unsigned workers)
     : router_(router), workers_(workers) {}
 
 ReplyChannel::~ReplyChannel() {
+    if (quietSource_ != 0) {
+        g_source_remove(quietSource_);
+    }
     if (manager_ && handlerId_ != 0) {
         g_signal_handler_disconnect(manager_.get(), handlerId_);
         webkit_user_content_manager_unregister_script_message_handler(manager_.get(), kHandlerName);
@@ -82,6 +94,24 @@ void ReplyChannel::install(WebKitUserContentManager* manager) {
                                   G_CALLBACK(&ReplyChannel::onMessage), this);
 }
 
+void ReplyChannel::replied(std::size_t bytes) {
+    if (bytes < kLargeReplyBytes) {
+        return;
+    }
+    if (quietSource_ != 0) {
+        g_source_remove(quietSource_);
+    }
+    quietSource_ = g_timeout_add(kQuietMs, &ReplyChannel::onQuiet, this);
+}
+
+// Runs on the GTK main thread; the release itself walks the heap, so a worker does it.
+gboolean ReplyChannel::onQuiet(gpointer self) {
+    auto* channel = static_cast<ReplyChannel*>(self);
+    channel->quietSource_ = 0;
+    channel->workers_.post([] { platform::releaseFreeMemory(); });
+    return G_SOURCE_REMOVE;
+}
+
 // Runs on the GTK main thread.
 gboolean ReplyChannel::onMessage(WebKitUserContentManager*, JSCValue* value,
                                  WebKitScriptMessageReply* reply, gpointer self) {
@@ -91,6 +121,7 @@ gboolean ReplyChannel::onMessage(WebKitUserContentManager*, JSCValue* value,
 
 void ReplyChannel::accept(JSCValue* value, WebKitScriptMessageReply* reply) {
     auto call = std::make_unique<PendingCall>();
+    call->channel = this;
     call->reply.reset(webkit_script_message_reply_ref(reply));
     call->context = retain(jsc_value_get_context(value));
     if (!jsc_value_is_string(value)) {

@@ -4,6 +4,7 @@
 #include "core/worker_pool.hpp"
 #include "gobject_ptr.hpp"
 
+#include <cstddef>
 #include <webkit2/webkit2.h>
 
 namespace noctavo::app {
@@ -21,7 +22,12 @@ class ReplyChannel {
 
     void install(WebKitUserContentManager* manager);
 
+    // Main thread: a reply of `bytes` was handed to the page.
+    void replied(std::size_t bytes);
+
   private:
+    static gboolean onQuiet(gpointer self);
+
     static gboolean onMessage(WebKitUserContentManager* manager, JSCValue* value,
                               WebKitScriptMessageReply* reply, gpointer self);
     void accept(JSCValue* value, WebKitScriptMessageReply* reply);
@@ -30,6 +36,8 @@ class ReplyChannel {
     // Touched only on the GTK main thread.
     GObjectPtr<WebKitUserContentManager> manager_;
     gulong handlerId_ = 0;
+    // The pending release of free memory after large replies, or 0.
+    guint quietSource_ = 0;
     // Last member, so it is drained and joined before anything above goes away.
     WorkerPool workers_;
 };

@@ -7,4 +7,9 @@ namespace noctavo::platform {
 // is a costly fault, and it was most of the select path's time.
 void tuneAllocatorForLargeReplies();
 
+// Hands the heap's free pages back to the system. The tuning above keeps them for the next
+// large reply, which is right while replies come one after another but leaves a start's
+// peak held for as long as the app stays open; called once the replies have gone quiet.
+void releaseFreeMemory();
+
 } // namespace noctavo::platform

@@ -15,4 +15,8 @@ void tuneAllocatorForLargeReplies() {
     mallopt(M_ARENA_MAX, 1);
 }
 
+void releaseFreeMemory() {
+    malloc_trim(0);
+}
+
 } // namespace noctavo::platform
