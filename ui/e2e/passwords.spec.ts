@@ -329,12 +329,23 @@ test.describe('passwords', () => {
     hostDatabase,
   }) => {
     const page = await openApp();
-    await page.setViewportSize({ width: 1280, height: 800 });
+    // Cards are drawn ahead of the scroll, well past the end of the view, before the user gets there.
+    await page.setViewportSize({ width: 1280, height: 1400 });
     await expect(page.getByRole('button', { name: 'Меню' })).toBeVisible();
     await seedUnprotectedVault(await hostDatabase(), 100);
     await page.goto(new URL('/#/passwords', page.url()).href);
 
     await expect(heading(page)).toHaveText('Пароли100');
+    const drawnBeyondView = () =>
+      page.evaluate(() => {
+        const cards = document.querySelectorAll('article');
+        const last = cards[cards.length - 1];
+        const view = document.querySelector('main')?.getBoundingClientRect();
+        return (
+          last !== undefined && view !== undefined && last.getBoundingClientRect().bottom > view.bottom + 400
+        );
+      });
+    await expect.poll(drawnBeyondView).toBe(true);
     const drawn = await page.getByRole('article').count();
     expect(drawn).toBeLessThan(100);
     await expect(async () => {

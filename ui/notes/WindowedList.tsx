@@ -1,4 +1,5 @@
 import { useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+import { scrollParentOf } from '../shared';
 
 // Rows drawn beyond each edge of the visible part, so a fast scroll does not show blank space.
 const OVERSCAN = 8;
@@ -15,13 +16,6 @@ export interface WindowedListProps<T> {
 interface RowRange {
   start: number;
   end: number;
-}
-
-function scrollParentOf(element: HTMLElement): HTMLElement | null {
-  for (let parent = element.parentElement; parent; parent = parent.parentElement) {
-    if (/(auto|scroll)/.test(getComputedStyle(parent).overflowY)) return parent;
-  }
-  return null;
 }
 
 /**

@@ -18,6 +18,7 @@ export {
   type PromptOptions,
 } from './dialogs';
 export { formatListDate, formatTimeAgo, russianPlural } from './format';
+export { scrollParentOf } from './layout';
 export { DropdownMenu, type DropdownMenuProps, type MenuAlign, type MenuItem } from './menus';
 export { boardPath, notePath, notesPath, todayPath } from './routes';
 export { DRAWING_CANVAS_ATTRIBUTE } from './shortcuts';

@@ -1,11 +1,16 @@
 import { useEffect, useRef, useState } from 'react';
 import type { Tag } from '../notes';
+import { scrollParentOf } from '../shared';
 import { CredentialCard } from './CredentialCard';
 import type { Credential, CredentialIssues } from './credentials';
 import './vault.css';
 
-/** Cards drawn at first and added each time the end of the grid comes near the view. */
-export const CARDS_PER_BATCH = 24;
+/**
+ * Cards drawn at first and added each time the end of the grid comes near the view: about a
+ * screenful, so the frame that shows an unlocked vault stays short (twice as many held it for
+ * 50 ms on a small machine); the next batch follows in the frames after.
+ */
+export const CARDS_PER_BATCH = 12;
 
 /**
  * The cards of the shown credentials. A thousand cards drawn at once would hold the page for seconds
@@ -29,7 +34,7 @@ export function CredentialGrid(props: {
       (entries) => {
         if (entries.some((entry) => entry.isIntersecting)) setLimit((current) => current + CARDS_PER_BATCH);
       },
-      { rootMargin: '600px 0px' },
+      { root: scrollParentOf(target), rootMargin: '600px 0px' },
     );
     observer.observe(target);
     return () => {

@@ -1,0 +1,1 @@
+export { scrollParentOf } from './scrollParent';
