@@ -98,15 +98,24 @@ async function unlockOnce(page: Page): Promise<UnlockRound> {
     );
   });
   await page.getByRole('button', { name: 'Разблокировать' }).click();
-  await expect(page.getByRole('heading', { level: 1 })).toHaveText(`Пароли${String(CREDENTIALS)}`, {
-    timeout: 60_000,
-  });
-  await expect(page.getByRole('article').first()).toBeVisible();
+  // Watched from inside the page, once a frame and without layout: a probe from outside would run
+  // its own queries on the page's thread and lengthen the very frames being measured.
   return page.evaluate(
-    () =>
-      new Promise<UnlockRound>((resolve) => {
-        // The frame after the one that holds the cards: that one was painted.
-        requestAnimationFrame(() => {
+    (heading) =>
+      new Promise<UnlockRound>((resolve, reject) => {
+        const deadline = performance.now() + 60_000;
+        const unlocked = () =>
+          document.querySelector('h1')?.textContent === heading && document.querySelector('article') !== null;
+        const settle = () => {
+          if (!unlocked()) {
+            if (performance.now() > deadline) reject(new Error('the vault did not open within 60 s'));
+            else requestAnimationFrame(settle);
+            return;
+          }
+          // The frame after the one that holds the cards: that one was painted.
+          requestAnimationFrame(finish);
+        };
+        const finish = () => {
           const state = (
             window as unknown as {
               benchUnlock: { frames: number[]; unlockedAt: number; pressedAt: number; running: boolean };
@@ -131,8 +140,10 @@ async function unlockOnce(page: Page): Promise<UnlockRound> {
             gapUntilUnlockedMs: gapUntil(state.unlockedAt),
             gapUntilPaintedMs: gapUntil(paintedAt),
           });
-        });
+        };
+        settle();
       }),
+    `Пароли${String(CREDENTIALS)}`,
   );
 }
 
