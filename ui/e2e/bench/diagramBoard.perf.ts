@@ -4,6 +4,7 @@ import { SHAPES, type ShapeKey } from '../../boards/diagram/shapes';
 import { lcg } from '../../testing/notesSeed';
 import { median } from '../../testing/sqliteShell';
 import { expect, test } from '../fixtures';
+import { installBenchHelpers, type BenchHelpers } from './benchHelpers';
 import { DIAGRAM_HARNESS_PORT } from './diagram.config';
 
 /*
@@ -125,35 +126,6 @@ function makeChart(): Chart {
   return { nodes, edges, viewport: { x: 40, y: 40, zoom: 0.5 } };
 }
 
-interface InPage {
-  /**
-   * Resolves on the frame after the one in which `ready` first holds: that frame was painted. Gives
-   * up after a minute, so that a condition that never holds fails the run instead of hanging it.
-   */
-  painted: (ready: () => boolean) => Promise<void>;
-}
-
-async function installHelpers(page: Page) {
-  await page.evaluate(() => {
-    const helpers: InPage = {
-      painted: (ready) =>
-        new Promise((resolve, reject) => {
-          const start = performance.now();
-          const check = () => {
-            if (ready()) {
-              requestAnimationFrame(() => {
-                resolve();
-              });
-            } else if (performance.now() - start > 60_000) reject(new Error('never painted'));
-            else requestAnimationFrame(check);
-          };
-          check();
-        }),
-    };
-    (window as unknown as { benchHelpers: InPage }).benchHelpers = helpers;
-  });
-}
-
 async function storedText(db: Database): Promise<string> {
   const rows = await db.select<{ data: string }>("SELECT data FROM boards WHERE id = 'big'");
   return rows[0]?.data ?? '';
@@ -163,7 +135,7 @@ async function storedText(db: Database): Promise<string> {
 async function timeOpen(page: Page): Promise<{ blocks: number; connectors: number }> {
   return page.evaluate(
     async ({ blocks, connectors }) => {
-      const { painted } = (window as unknown as { benchHelpers: InPage }).benchHelpers;
+      const { painted } = (window as unknown as { benchHelpers: BenchHelpers }).benchHelpers;
       const start = performance.now();
       location.hash = '#/boards/big';
       await painted(() => {
@@ -194,7 +166,7 @@ async function timeLayout(
   await page.getByRole('button', { name: 'Выровнять' }).click();
   await expect(page.getByRole('menuitem', { name: 'Сверху вниз' })).toBeVisible();
   return page.evaluate(async (expected) => {
-    const { painted } = (window as unknown as { benchHelpers: InPage }).benchHelpers;
+    const { painted } = (window as unknown as { benchHelpers: BenchHelpers }).benchHelpers;
     const target = new Map(expected);
     const item = Array.from(document.querySelectorAll<HTMLElement>('[role="menuitem"]')).find(
       (element) => element.textContent === 'Сверху вниз',
@@ -267,7 +239,7 @@ test('a flowchart of 500 blocks and 700 connectors: opening and "Сверху в
   );
   await page.goto(new URL('/#/boards', page.url()).href);
   await page.reload();
-  await installHelpers(page);
+  await installBenchHelpers(page);
 
   const blocks: number[] = [];
   const connectors: number[] = [];

@@ -3,6 +3,7 @@ import type { Database, SqlValue } from '../../data';
 import { lcg } from '../../testing/notesSeed';
 import { median } from '../../testing/sqliteShell';
 import { expect, test } from '../fixtures';
+import { installBenchHelpers, type BenchHelpers } from './benchHelpers';
 
 /*
  * A kanban board of 10 columns and 1,000 cards in Chromium against the real host:
@@ -113,44 +114,6 @@ async function seedBoard(db: Database) {
   await insertRows(db, 'kanban_card_tags', ['card_id', 'tag_id', 'created_at', 'updated_at'], tags);
 }
 
-interface InPage {
-  /** Resolves on the frame after the one in which `ready` first holds: that frame was painted. */
-  painted: (ready: () => boolean) => Promise<void>;
-  /** Resolves once every task queued so far has run: the page's own work for an event is done. */
-  settled: () => Promise<void>;
-}
-
-async function installHelpers(page: Page) {
-  await page.evaluate(() => {
-    const helpers: InPage = {
-      painted: (ready) =>
-        new Promise((resolve, reject) => {
-          // A state that never comes should fail the run with a reason, not use up its whole time.
-          const deadline = performance.now() + 30_000;
-          const check = () => {
-            if (ready()) {
-              requestAnimationFrame(() => {
-                resolve();
-              });
-            } else if (performance.now() > deadline) {
-              reject(new Error(`not painted within 30 s: ${ready.toString()}`));
-            } else requestAnimationFrame(check);
-          };
-          check();
-        }),
-      settled: () =>
-        new Promise((resolve) => {
-          const channel = new MessageChannel();
-          channel.port1.onmessage = () => {
-            resolve();
-          };
-          channel.port2.postMessage(null);
-        }),
-    };
-    (window as unknown as { benchHelpers: InPage }).benchHelpers = helpers;
-  });
-}
-
 /** The select bodies a load of the board sends, as the page sent them. */
 async function captureBoardQueries(page: Page): Promise<string[]> {
   const bodies: string[] = [];
@@ -188,7 +151,7 @@ async function showBoardsPage(page: Page) {
 async function timeOpen(page: Page): Promise<number> {
   await showBoardsPage(page);
   return page.evaluate(async (columns) => {
-    const { painted } = (window as unknown as { benchHelpers: InPage }).benchHelpers;
+    const { painted } = (window as unknown as { benchHelpers: BenchHelpers }).benchHelpers;
     const start = performance.now();
     location.hash = '#/boards/big';
     await painted(() => {
@@ -208,7 +171,7 @@ async function timeOpen(page: Page): Promise<number> {
 async function timePlainList(page: Page, bodies: string[]): Promise<number> {
   return page.evaluate(
     async ({ bodies, path, cards }) => {
-      const { painted } = (window as unknown as { benchHelpers: InPage }).benchHelpers;
+      const { painted } = (window as unknown as { benchHelpers: BenchHelpers }).benchHelpers;
       const start = performance.now();
       const [columns, rows] = (await Promise.all(
         bodies.map(async (body) => {
@@ -262,7 +225,7 @@ interface DragTiming {
 async function timeDrag(page: Page, round: number): Promise<DragTiming> {
   return page.evaluate(
     async ({ round, count }) => {
-      const { painted, settled } = (window as unknown as { benchHelpers: InPage }).benchHelpers;
+      const { painted, settled } = (window as unknown as { benchHelpers: BenchHelpers }).benchHelpers;
       const source = document.querySelectorAll<HTMLElement>('[data-column-id="col1"] .kanban-card-slot')[
         5 + round
       ];
@@ -344,7 +307,7 @@ test('kanban board: open and drag with 10 columns and 1,000 cards', async ({ ope
   await page.reload();
   await expect(page.locator('.board-tile')).toHaveCount(1);
   const bodies = await captureBoardQueries(page);
-  await installHelpers(page);
+  await installBenchHelpers(page);
 
   const opens: number[] = [];
   const plain: number[] = [];

@@ -3,6 +3,7 @@ import type { Page } from '@playwright/test';
 import { NotesSeeder } from '../../testing/notesSeed';
 import { median, timeQueriesInShell } from '../../testing/sqliteShell';
 import { expect, test } from '../fixtures';
+import { installBenchHelpers, type BenchHelpers } from './benchHelpers';
 
 /*
  * The notes list in Chromium against the real host, at 1,000 and 10,000 notes:
@@ -20,27 +21,9 @@ const SIZES = (process.env.NOTES_BENCH_SIZES ?? '1000,10000').split(',').map(Num
 const ROUNDS = 9;
 const SELECT_PATH = `/ipc/${encodeURIComponent('plugin:sql|select')}`;
 
-interface InPage {
-  /** Resolves on the frame after the one in which `ready` first holds: that frame was painted. */
-  painted: (ready: () => boolean) => Promise<void>;
-}
-
 async function installHelpers(page: Page) {
+  await installBenchHelpers(page);
   await page.evaluate(() => {
-    const helpers: InPage = {
-      painted: (ready) =>
-        new Promise((resolve) => {
-          const check = () => {
-            if (ready()) {
-              requestAnimationFrame(() => {
-                resolve();
-              });
-            } else requestAnimationFrame(check);
-          };
-          check();
-        }),
-    };
-    (window as unknown as { benchHelpers: InPage }).benchHelpers = helpers;
     const reloads: number[] = [];
     (window as unknown as { benchReloads: number[] }).benchReloads = reloads;
     new PerformanceObserver((list) => {
@@ -77,7 +60,7 @@ async function timeOpen(page: Page): Promise<number> {
   });
   await expect(page.locator('.note-row')).toHaveCount(0);
   return page.evaluate(async () => {
-    const { painted } = (window as unknown as { benchHelpers: InPage }).benchHelpers;
+    const { painted } = (window as unknown as { benchHelpers: BenchHelpers }).benchHelpers;
     const start = performance.now();
     location.hash = '#/notes';
     // Painted as a user sees it: a row with its excerpt line filled, not the blank of one on its way.
@@ -95,7 +78,7 @@ async function timeOpen(page: Page): Promise<number> {
  */
 async function timeEdit(page: Page): Promise<number> {
   return page.evaluate(async () => {
-    const { painted } = (window as unknown as { benchHelpers: InPage }).benchHelpers;
+    const { painted } = (window as unknown as { benchHelpers: BenchHelpers }).benchHelpers;
     const button = document.querySelector<HTMLButtonElement>('.note-row button[aria-label="Открепить"]');
     const title = button?.closest('.note-row')?.getAttribute('aria-label');
     if (!button || !title) throw new Error('no pinned row to unpin');

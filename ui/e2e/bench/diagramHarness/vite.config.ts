@@ -1,19 +1,5 @@
-import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vite';
+import { benchHarnessConfig } from '../harnessConfig';
 
-const HARNESS_DIR = fileURLToPath(new URL('.', import.meta.url));
-const UI_DIR = fileURLToPath(new URL('../../..', import.meta.url));
-
-/** The chart's layout module alone, built for production like the app; never part of the product. */
-export default defineConfig({
-  root: HARNESS_DIR,
-  base: '/',
-  publicDir: false,
-  cacheDir: `${UI_DIR}node_modules/.vite-diagram-bench`,
-  build: {
-    outDir: `${UI_DIR}test-results/diagram-bench-harness`,
-    emptyOutDir: true,
-    modulePreload: { polyfill: false },
-  },
-  clearScreen: false,
-});
+/** The chart's layout module alone. */
+export default defineConfig(benchHarnessConfig('diagram', new URL('.', import.meta.url)));

@@ -1,23 +1,12 @@
 import react from '@vitejs/plugin-react';
-import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vite';
 import { drawingFontFallbackPlugin, drawingFontsPlugin } from '../../../vite.config.ts';
+import { benchHarnessConfig } from '../harnessConfig';
 
-const HARNESS_DIR = fileURLToPath(new URL('.', import.meta.url));
-const UI_DIR = fileURLToPath(new URL('../../..', import.meta.url));
-
-/** The drawing component alone, built for production like the app; never part of the product. */
-export default defineConfig({
-  root: HARNESS_DIR,
-  base: '/',
-  publicDir: false,
-  cacheDir: `${UI_DIR}node_modules/.vite-drawing-bench`,
-  plugins: [react(), drawingFontsPlugin(), drawingFontFallbackPlugin()],
-  build: {
-    outDir: `${UI_DIR}test-results/drawing-bench-harness`,
-    emptyOutDir: true,
-    modulePreload: { polyfill: false },
-    assetsInlineLimit: 0,
-  },
-  clearScreen: false,
-});
+/** The drawing component alone, with the app's fonts. */
+export default defineConfig(
+  benchHarnessConfig('drawing', new URL('.', import.meta.url), {
+    plugins: [react(), drawingFontsPlugin(), drawingFontFallbackPlugin()],
+    build: { assetsInlineLimit: 0 },
+  }),
+);
