@@ -138,7 +138,9 @@ export async function deleteEventSeries(id: string): Promise<void> {
     'UPDATE note_calendar_links SET deleted_at = $1, updated_at = $1 WHERE event_id = $2 AND deleted_at IS NULL',
     [now, id],
   );
-  await db.execute("DELETE FROM search_index WHERE entity_type = 'event' AND entity_id = $1", [id]);
+  await db.execute("DELETE FROM search_index WHERE rowid < 0 AND entity_type = 'event' AND entity_id = $1", [
+    id,
+  ]);
 }
 
 /**

@@ -161,3 +161,86 @@ describe('start-up migrations', () => {
     await expectFullSchema(db);
   });
 });
+
+describe('the search index rebuild', () => {
+  const found = MIGRATIONS.find((m) => m.name.startsWith('search index by kind'));
+  if (!found) throw new Error('no search index rebuild among the migrations');
+  const REBUILD = found;
+
+  /** A database as the versions before the rebuild left it, with a note and an event in its index. */
+  async function databaseBeforeRebuild(file: string): Promise<Database> {
+    const db = await openDatabase(`sqlite:${file}`);
+    const earlier = MIGRATIONS.filter((m) => m.version < REBUILD.version);
+    await recordOnly(
+      db,
+      earlier.map((m) => m.version),
+    );
+    for (const statement of earlier.flatMap((m) => m.statements)) await db.execute(statement);
+    await db.execute(
+      "INSERT INTO events (id, kind, title, start_date, end_date, created_at, updated_at) VALUES ('e1', 'task', 'Планёрка отдела', '2026-01-05', '2026-01-05', 1, 1)",
+    );
+    await db.execute(
+      "INSERT INTO notes (id, title, content, created_at, updated_at) VALUES ('n1', 'Планирование', 'бюджет отдела', 1, 1)",
+    );
+    return db;
+  }
+
+  async function indexRows(db: Database) {
+    return db.select<{ entity_type: string; entity_id: string; below: number }>(
+      'SELECT entity_type, entity_id, rowid < 0 AS below FROM search_index ORDER BY entity_id',
+    );
+  }
+
+  // Every step, so that a crash anywhere in the swap leaves a database the next start completes.
+  it.each(REBUILD.statements.map((statement, index) => [index, statement] as const))(
+    'completes after a crash before step %i and keeps every entry, events below zero',
+    async (index, statement) => {
+      const db = await databaseBeforeRebuild(`search-rebuild-${String(index)}.db`);
+      await expect(initDatabase(() => Promise.resolve(recording(db, statement).handle))).rejects.toThrow(
+        'simulated crash',
+      );
+      resetDatabaseForTests();
+
+      await initDatabase(() => Promise.resolve(db));
+
+      expect(await indexRows(db)).toEqual([
+        { entity_type: 'event', entity_id: 'e1', below: 1 },
+        { entity_type: 'note', entity_id: 'n1', below: 0 },
+      ]);
+      const [index_] = await db.select<{ sql: string }>(
+        "SELECT sql FROM sqlite_master WHERE name = 'search_index'",
+      );
+      expect(index_?.sql).toContain("prefix = '1 2 3'");
+      await expectFullSchema(db);
+    },
+  );
+
+  it('numbers new and changed entries by kind, also when only events were indexed', async () => {
+    const db = await openDatabase('sqlite:search-numbering.db');
+    await initDatabase(() => Promise.resolve(db));
+    const insertEvent = (id: string) =>
+      db.execute(
+        "INSERT INTO events (id, kind, title, start_date, end_date, created_at, updated_at) VALUES ($1, 'task', 'Встреча', '2026-01-05', '2026-01-05', 1, 1)",
+        [id],
+      );
+    await insertEvent('e1');
+    await insertEvent('e2');
+    await db.execute(
+      "INSERT INTO notes (id, title, content, created_at, updated_at) VALUES ('n1', 'План', '', 1, 1)",
+    );
+    await db.execute("UPDATE events SET title = 'Встреча с отделом' WHERE id = 'e1'");
+    await db.execute("UPDATE notes SET content = 'новый текст' WHERE id = 'n1'");
+    await db.execute(
+      "INSERT INTO notes (id, title, content, created_at, updated_at) VALUES ('n2', 'Ещё', '', 1, 1)",
+    );
+
+    expect(
+      await db.select('SELECT rowid AS row, entity_id AS id, title FROM search_index ORDER BY rowid'),
+    ).toEqual([
+      { row: -3, id: 'e1', title: 'Встреча с отделом' },
+      { row: -2, id: 'e2', title: 'Встреча' },
+      { row: 1, id: 'n1', title: 'План' },
+      { row: 2, id: 'n2', title: 'Ещё' },
+    ]);
+  });
+});

@@ -10,6 +10,16 @@ export interface Migration {
 }
 
 const TIMESTAMPS = 'created_at INTEGER NOT NULL, updated_at INTEGER NOT NULL, deleted_at INTEGER';
+const SEARCH_COLUMNS = 'entity_type UNINDEXED, entity_id UNINDEXED, title, body';
+const SEARCH_TOKENIZER = 'unicode61 remove_diacritics 2';
+// Row numbers are handed out by hand, notes upwards from 1 and events downwards from -1: left to
+// itself the index would number a note one past its highest row, below zero while only events exist.
+const INSERT_NOTE_SEARCH_ROW = `INSERT INTO search_index (rowid, entity_type, entity_id, title, body) VALUES (
+    coalesce((SELECT rowid FROM search_index WHERE rowid > 0 ORDER BY rowid DESC LIMIT 1), 0) + 1,
+    'note', new.id, new.title, new.content)`;
+const INSERT_EVENT_SEARCH_ROW = `INSERT INTO search_index (rowid, entity_type, entity_id, title, body) VALUES (
+    coalesce((SELECT rowid FROM search_index WHERE rowid < 0 ORDER BY rowid LIMIT 1), 0) - 1,
+    'event', new.id, new.title, new.description)`;
 
 export const MIGRATIONS: readonly Migration[] = [
   {
@@ -100,6 +110,45 @@ END`,
       // instead of every page of the notes table, which at 20,000 notes is a tenth of the reading
       // and of the mapped file pages the process keeps resident.
       'CREATE INDEX IF NOT EXISTS idx_notes_list ON notes(deleted_at, trashed_at, id, folder_id, title, is_pinned, daily_date, created_at, updated_at)',
+    ],
+  },
+  {
+    version: 5,
+    name: 'search index by kind, with prefix terms',
+    statements: [
+      // The index is rebuilt under another name and swapped in; its triggers go first, since a
+      // rename is refused while a trigger names a table that is missing. Every step can run again
+      // after a crash at any point: a missing index is recreated empty, the copy runs only into an
+      // empty rebuild, and an event row is moved below zero only once.
+      'DROP TRIGGER IF EXISTS notes_search_ai',
+      'DROP TRIGGER IF EXISTS notes_search_au',
+      'DROP TRIGGER IF EXISTS events_search_ai',
+      'DROP TRIGGER IF EXISTS events_search_au',
+      `CREATE VIRTUAL TABLE IF NOT EXISTS search_index USING fts5(${SEARCH_COLUMNS}, tokenize = '${SEARCH_TOKENIZER}')`,
+      // Prefix terms of one to three letters: a search is typed one letter at a time, and without
+      // them a short prefix merges the lists of every word it begins.
+      `CREATE VIRTUAL TABLE IF NOT EXISTS search_rebuild USING fts5(${SEARCH_COLUMNS}, tokenize = '${SEARCH_TOKENIZER}', prefix = '1 2 3')`,
+      // Events below zero, notes above: each kind's search then reads only its own rows. Filtering
+      // by the kind column instead reads the stored text of every match of the other kind.
+      `INSERT INTO search_rebuild (rowid, entity_type, entity_id, title, body)
+  SELECT CASE WHEN entity_type = 'event' AND rowid > 0 THEN -rowid ELSE rowid END, entity_type, entity_id, title, body
+  FROM search_index WHERE NOT EXISTS (SELECT 1 FROM search_rebuild)`,
+      'DROP TABLE search_index',
+      'ALTER TABLE search_rebuild RENAME TO search_index',
+      `CREATE TRIGGER IF NOT EXISTS notes_search_ai AFTER INSERT ON notes BEGIN
+  ${INSERT_NOTE_SEARCH_ROW};
+END`,
+      `CREATE TRIGGER IF NOT EXISTS notes_search_au AFTER UPDATE OF title, content ON notes BEGIN
+  DELETE FROM search_index WHERE rowid > 0 AND entity_type = 'note' AND entity_id = old.id;
+  ${INSERT_NOTE_SEARCH_ROW};
+END`,
+      `CREATE TRIGGER IF NOT EXISTS events_search_ai AFTER INSERT ON events BEGIN
+  ${INSERT_EVENT_SEARCH_ROW};
+END`,
+      `CREATE TRIGGER IF NOT EXISTS events_search_au AFTER UPDATE OF title, description ON events BEGIN
+  DELETE FROM search_index WHERE rowid < 0 AND entity_type = 'event' AND entity_id = old.id;
+  ${INSERT_EVENT_SEARCH_ROW};
+END`,
     ],
   },
 ];

@@ -28,15 +28,17 @@ interface HitRow {
 const HIT_COLUMNS = `highlight(search_index, 2, char(1), char(2)) AS title,
   snippet(search_index, 3, char(1), char(2), '…', 14) AS snippet`;
 
+// Notes are numbered above zero in the index and events below it: bounding the row number keeps
+// each search to the rows of its kind, where the kind column alone would read every stored match.
 const NOTE_HITS = `SELECT n.id AS id, ${HIT_COLUMNS}, NULL AS date
 FROM search_index JOIN notes n ON n.id = search_index.entity_id
-WHERE search_index MATCH $1 AND search_index.entity_type = 'note'
+WHERE search_index MATCH $1 AND search_index.rowid > 0 AND search_index.entity_type = 'note'
   AND n.deleted_at IS NULL AND n.trashed_at IS NULL
 ORDER BY search_index.rank LIMIT $2`;
 
 const EVENT_HITS = `SELECT e.id AS id, ${HIT_COLUMNS}, e.start_date AS date
 FROM search_index JOIN events e ON e.id = search_index.entity_id
-WHERE search_index MATCH $1 AND search_index.entity_type = 'event' AND e.deleted_at IS NULL
+WHERE search_index MATCH $1 AND search_index.rowid < 0 AND search_index.entity_type = 'event' AND e.deleted_at IS NULL
 ORDER BY search_index.rank LIMIT $2`;
 
 /** Notes, then events, each best first and at most `limit` of them; nothing is asked for an empty text. */
