@@ -1,4 +1,4 @@
-import { getDatabase, mapRow, mapRows, newId, nowMs, placeholders } from '../data';
+import { getDatabase, mapRow, mapRows, newId, nowMs, placeholders, REMOVE_SEARCH_ENTRY } from '../data';
 import type { EventKind } from './calendarStore';
 import type { CalendarEvent, EventException, EventFields } from './records';
 
@@ -138,9 +138,7 @@ export async function deleteEventSeries(id: string): Promise<void> {
     'UPDATE note_calendar_links SET deleted_at = $1, updated_at = $1 WHERE event_id = $2 AND deleted_at IS NULL',
     [now, id],
   );
-  await db.execute("DELETE FROM search_index WHERE rowid < 0 AND entity_type = 'event' AND entity_id = $1", [
-    id,
-  ]);
+  await db.execute(REMOVE_SEARCH_ENTRY, [id, 'event']);
 }
 
 /**

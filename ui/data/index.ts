@@ -46,3 +46,4 @@ export {
   type FieldPatch,
   type NotePatch,
 } from './updateFields';
+export { REMOVE_SEARCH_ENTRY } from './searchEntries';

@@ -1,6 +1,7 @@
 import { nowMs } from './clock';
 import type { Database } from './database';
 import { newId } from './ids';
+import { searchRowsOf } from './searchEntries';
 
 export interface Migration {
   version: number;
@@ -135,18 +136,19 @@ END`,
   FROM search_index WHERE NOT EXISTS (SELECT 1 FROM search_rebuild)`,
       'DROP TABLE search_index',
       'ALTER TABLE search_rebuild RENAME TO search_index',
+      'CREATE INDEX IF NOT EXISTS idx_search_entity ON search_index_content(c1)',
       `CREATE TRIGGER IF NOT EXISTS notes_search_ai AFTER INSERT ON notes BEGIN
   ${INSERT_NOTE_SEARCH_ROW};
 END`,
       `CREATE TRIGGER IF NOT EXISTS notes_search_au AFTER UPDATE OF title, content ON notes BEGIN
-  DELETE FROM search_index WHERE rowid > 0 AND entity_type = 'note' AND entity_id = old.id;
+  DELETE FROM search_index WHERE rowid IN (${searchRowsOf('old.id')}) AND entity_type = 'note';
   ${INSERT_NOTE_SEARCH_ROW};
 END`,
       `CREATE TRIGGER IF NOT EXISTS events_search_ai AFTER INSERT ON events BEGIN
   ${INSERT_EVENT_SEARCH_ROW};
 END`,
       `CREATE TRIGGER IF NOT EXISTS events_search_au AFTER UPDATE OF title, description ON events BEGIN
-  DELETE FROM search_index WHERE rowid < 0 AND entity_type = 'event' AND entity_id = old.id;
+  DELETE FROM search_index WHERE rowid IN (${searchRowsOf('old.id')}) AND entity_type = 'event';
   ${INSERT_EVENT_SEARCH_ROW};
 END`,
     ],

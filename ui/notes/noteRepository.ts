@@ -8,6 +8,7 @@ import {
   NOTE_FIELD_COLUMNS,
   nowMs,
   placeholders,
+  REMOVE_SEARCH_ENTRY,
   setEntityTags,
   updateFields,
   type NotePatch,
@@ -172,9 +173,7 @@ export async function deleteNoteForever(id: string): Promise<void> {
   );
   await db.execute('DELETE FROM note_links WHERE source_note_id = $1', [id]);
   // The update above left an empty search entry behind; a tombstone is not searchable at all.
-  await db.execute("DELETE FROM search_index WHERE rowid > 0 AND entity_type = 'note' AND entity_id = $1", [
-    id,
-  ]);
+  await db.execute(REMOVE_SEARCH_ENTRY, [id, 'note']);
 }
 
 /** One note after another, so a failure leaves the notes before it deleted and the rest in the trash. */

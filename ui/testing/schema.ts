@@ -86,6 +86,7 @@ export const SCHEMA_INDEXES: readonly string[] = [
   'idx_ncl_date',
   'idx_ncl_updated',
   'idx_note_links_target',
+  'idx_search_entity',
   'idx_credentials_updated',
   'idx_credential_tags_tag',
   'idx_credential_tags_updated',
