@@ -1,5 +1,5 @@
 import { KeyRound, Lock, MoreVertical, Plus, Search } from 'lucide-react';
-import { useEffect, useMemo, useState } from 'react';
+import { useDeferredValue, useEffect, useMemo, useState } from 'react';
 import { useSearchParams } from 'react-router';
 import { DropdownMenu, EmptyState, IconButton, russianPlural, type MenuItem } from '../../shared';
 import { offeredFilterTags, TagFilterBar, useNotesStore } from '../../notes';
@@ -11,6 +11,9 @@ import { initVault, lockVault } from '../vaultActions';
 import { VaultLockScreen, VaultSetupScreen } from '../VaultScreens';
 import { useVaultStore } from '../vaultStore';
 import '../vault.css';
+
+/** What the list holds until its first render is ready: no empty state flashes up meanwhile. */
+const NOT_LISTED_YET: readonly Credential[] = [];
 
 /** The credential being edited: a new one, or an existing one by id. */
 type Editing = { kind: 'new' } | { kind: 'existing'; id: string };
@@ -54,18 +57,22 @@ function CredentialList() {
     );
   }, [items, tags, tagsLoaded]);
   const tagsById = useMemo(() => new Map(tags.map((tag) => [tag.id, tag])), [tags]);
-  const issues = useMemo(() => credentialIssues(liveItems), [liveItems]);
+  // Every password's strength and the cards follow in a render of their own, after the page around
+  // them: drawn together, they held the frame that shows an unlocked vault past 50 ms.
+  const listed = useDeferredValue(liveItems, NOT_LISTED_YET);
+  const listing = listed === NOT_LISTED_YET && liveItems.length > 0;
+  const issues = useMemo(() => credentialIssues(listed), [listed]);
   const problemCount = useMemo(
-    () => liveItems.filter((item) => hasIssue(issues.get(item.id))).length,
-    [liveItems, issues],
+    () => listed.filter((item) => hasIssue(issues.get(item.id))).length,
+    [listed, issues],
   );
   const offeredTags = useMemo(
     () => offeredFilterTags(tags, liveItems, selectedTagIds),
     [tags, liveItems, selectedTagIds],
   );
   const shown = useMemo(
-    () => listCredentialsShown(liveItems, issues, { query, tagIds: selectedTagIds, problemsOnly }),
-    [liveItems, issues, query, selectedTagIds, problemsOnly],
+    () => listCredentialsShown(listed, issues, { query, tagIds: selectedTagIds, problemsOnly }),
+    [listed, issues, query, selectedTagIds, problemsOnly],
   );
   const editedCredential: Credential | null =
     editing?.kind === 'existing' ? (liveItems.find((item) => item.id === editing.id) ?? null) : null;
@@ -181,8 +188,8 @@ function CredentialList() {
         </div>
       ) : null}
 
-      {shown.length === 0 ? (
-        liveItems.length > 0 ? (
+      {listing ? null : shown.length === 0 ? (
+        listed.length > 0 ? (
           <EmptyState
             icon={KeyRound}
             title="Ничего не найдено"
