@@ -269,8 +269,21 @@ test.describe('passwords', () => {
 
     await page.getByRole('button', { name: 'Заблокировать' }).click();
     await masterField(page).fill(MASTER_PASSWORD);
+    // The cards follow the page by a render; the empty state must not stand in for them meanwhile.
+    await page.evaluate(() => {
+      const seen = { empty: false };
+      Object.assign(window, { emptyStateSeen: seen });
+      new MutationObserver(() => {
+        seen.empty ||= /Паролей пока нет|Ничего не найдено/.test(document.body.textContent);
+      }).observe(document.body, { childList: true, subtree: true, characterData: true });
+    });
     await page.getByRole('button', { name: 'Разблокировать' }).click();
     await expect(card(page, 'Банк')).toBeVisible();
+    expect(
+      await page.evaluate(
+        () => (window as unknown as { emptyStateSeen: { empty: boolean } }).emptyStateSeen.empty,
+      ),
+    ).toBe(false);
 
     await page.getByRole('button', { name: 'Ещё' }).first().click();
     await expect(page.getByRole('menuitem')).toHaveText([
