@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from 'react';
+import { startTransition, useEffect, useRef, useState } from 'react';
 import type { Tag } from '../notes';
 import { scrollParentOf } from '../shared';
 import { CredentialCard } from './CredentialCard';
@@ -32,7 +32,11 @@ export function CredentialGrid(props: {
     if (!target || !hasMore) return;
     const observer = new IntersectionObserver(
       (entries) => {
-        if (entries.some((entry) => entry.isIntersecting)) setLimit((current) => current + CARDS_PER_BATCH);
+        if (!entries.some((entry) => entry.isIntersecting)) return;
+        // As a transition the batch is drawn a card at a time between frames, not in one long task.
+        startTransition(() => {
+          setLimit((current) => current + CARDS_PER_BATCH);
+        });
       },
       { root: scrollParentOf(target), rootMargin: '600px 0px' },
     );
