@@ -13,14 +13,36 @@ export interface Migration {
 const TIMESTAMPS = 'created_at INTEGER NOT NULL, updated_at INTEGER NOT NULL, deleted_at INTEGER';
 const SEARCH_COLUMNS = 'entity_type UNINDEXED, entity_id UNINDEXED, title, body';
 const SEARCH_TOKENIZER = 'unicode61 remove_diacritics 2';
+/** What each kind of searched entity puts in the index, and the side of zero its rows are on. */
+const SEARCHED_KINDS = [
+  { type: 'note', table: 'notes', body: 'content', upwards: true },
+  { type: 'event', table: 'events', body: 'description', upwards: false },
+] as const;
+type SearchedKind = (typeof SEARCHED_KINDS)[number];
+
 // Row numbers are handed out by hand, notes upwards from 1 and events downwards from -1: left to
 // itself the index would number a note one past its highest row, below zero while only events exist.
-const INSERT_NOTE_SEARCH_ROW = `INSERT INTO search_index (rowid, entity_type, entity_id, title, body) VALUES (
-    coalesce((SELECT rowid FROM search_index WHERE rowid > 0 ORDER BY rowid DESC LIMIT 1), 0) + 1,
-    'note', new.id, new.title, new.content)`;
-const INSERT_EVENT_SEARCH_ROW = `INSERT INTO search_index (rowid, entity_type, entity_id, title, body) VALUES (
-    coalesce((SELECT rowid FROM search_index WHERE rowid < 0 ORDER BY rowid LIMIT 1), 0) - 1,
-    'event', new.id, new.title, new.description)`;
+function insertSearchRow({ type, body, upwards }: SearchedKind): string {
+  const next = upwards
+    ? 'coalesce((SELECT rowid FROM search_index WHERE rowid > 0 ORDER BY rowid DESC LIMIT 1), 0) + 1'
+    : 'coalesce((SELECT rowid FROM search_index WHERE rowid < 0 ORDER BY rowid LIMIT 1), 0) - 1';
+  return `INSERT INTO search_index (rowid, entity_type, entity_id, title, body) VALUES (
+    ${next},
+    '${type}', new.id, new.title, new.${body})`;
+}
+
+/** The triggers that keep a kind's entries in the index: one on insert, one on update. */
+function searchTriggers(kind: SearchedKind): string[] {
+  return [
+    `CREATE TRIGGER IF NOT EXISTS ${kind.table}_search_ai AFTER INSERT ON ${kind.table} BEGIN
+  ${insertSearchRow(kind)};
+END`,
+    `CREATE TRIGGER IF NOT EXISTS ${kind.table}_search_au AFTER UPDATE OF title, ${kind.body} ON ${kind.table} BEGIN
+  DELETE FROM search_index WHERE rowid IN (${searchRowsOf('old.id')}) AND entity_type = '${kind.type}';
+  ${insertSearchRow(kind)};
+END`,
+  ];
+}
 
 export const MIGRATIONS: readonly Migration[] = [
   {
@@ -121,10 +143,10 @@ END`,
       // rename is refused while a trigger names a table that is missing. Every step can run again
       // after a crash at any point: a missing index is recreated empty, the copy runs only into an
       // empty rebuild, and an event row is moved below zero only once.
-      'DROP TRIGGER IF EXISTS notes_search_ai',
-      'DROP TRIGGER IF EXISTS notes_search_au',
-      'DROP TRIGGER IF EXISTS events_search_ai',
-      'DROP TRIGGER IF EXISTS events_search_au',
+      ...SEARCHED_KINDS.flatMap(({ table }) => [
+        `DROP TRIGGER IF EXISTS ${table}_search_ai`,
+        `DROP TRIGGER IF EXISTS ${table}_search_au`,
+      ]),
       `CREATE VIRTUAL TABLE IF NOT EXISTS search_index USING fts5(${SEARCH_COLUMNS}, tokenize = '${SEARCH_TOKENIZER}')`,
       // Prefix terms of one to three letters: a search is typed one letter at a time, and without
       // them a short prefix merges the lists of every word it begins.
@@ -137,20 +159,7 @@ END`,
       'DROP TABLE search_index',
       'ALTER TABLE search_rebuild RENAME TO search_index',
       'CREATE INDEX IF NOT EXISTS idx_search_entity ON search_index_content(c1)',
-      `CREATE TRIGGER IF NOT EXISTS notes_search_ai AFTER INSERT ON notes BEGIN
-  ${INSERT_NOTE_SEARCH_ROW};
-END`,
-      `CREATE TRIGGER IF NOT EXISTS notes_search_au AFTER UPDATE OF title, content ON notes BEGIN
-  DELETE FROM search_index WHERE rowid IN (${searchRowsOf('old.id')}) AND entity_type = 'note';
-  ${INSERT_NOTE_SEARCH_ROW};
-END`,
-      `CREATE TRIGGER IF NOT EXISTS events_search_ai AFTER INSERT ON events BEGIN
-  ${INSERT_EVENT_SEARCH_ROW};
-END`,
-      `CREATE TRIGGER IF NOT EXISTS events_search_au AFTER UPDATE OF title, description ON events BEGIN
-  DELETE FROM search_index WHERE rowid IN (${searchRowsOf('old.id')}) AND entity_type = 'event';
-  ${INSERT_EVENT_SEARCH_ROW};
-END`,
+      ...SEARCHED_KINDS.flatMap(searchTriggers),
     ],
   },
 ];
