@@ -10,7 +10,10 @@ import { StartupWaiting } from './StartupWaiting';
 /** Past this, a start still opening its database says so; a normal start is done long before. */
 export const WAITING_NOTICE_MS = 400;
 
-/** Draws nothing until the database is open and migrated; a failure replaces the whole app. */
+/**
+ * Draws nothing until the database is open and migrated (a notice if that takes long); a failure
+ * replaces the whole app.
+ */
 export async function startApp(container: HTMLElement): Promise<void> {
   const root = createRoot(container);
   const notice = setTimeout(() => {
