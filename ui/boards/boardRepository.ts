@@ -1,4 +1,4 @@
-import { clearEntityTags, getDatabase, mapRows, newId, nowMs, setEntityTags } from '../data';
+import { clearEntityTags, getDatabase, mapRows, newId, nowMs, setEntityTags, textPatch } from '../data';
 import { DEFAULT_KANBAN_COLUMNS } from './boardKinds';
 import { addColumn } from './kanbanRepository';
 import type { Board, BoardKind } from './records';
@@ -65,6 +65,59 @@ export async function saveBoardData(id: string, data: string): Promise<void> {
     'UPDATE boards SET data = $1, updated_at = $2 WHERE id = $3 AND deleted_at IS NULL',
     [data, nowMs(), id],
   );
+}
+
+/** A board's text as this page last read or wrote it, with the time stamped on the row then. */
+export interface StoredBoardText {
+  text: string;
+  updatedAt: number;
+}
+
+/** The saved scene with its stamp, for an editor that later writes only what it changed. */
+export async function loadStoredBoardText(id: string): Promise<StoredBoardText> {
+  const rows = await getDatabase().select<{ data: string; updated_at: number }>(
+    'SELECT data, updated_at FROM boards WHERE id = $1',
+    [id],
+  );
+  return { text: rows[0]?.data ?? '', updatedAt: rows[0]?.updated_at ?? 0 };
+}
+
+/**
+ * Stores `next` in place of `previous`, sending only the stretch that differs: a drawing of
+ * megabytes that gained one shape is rewritten in the database from a message of a few hundred
+ * bytes. The stretch is applied only to the very text it was made against (same stamp, same
+ * length); when the row was written since, by a rename or another window, the whole text goes.
+ * Resolves to what is stored now, or null when the board is deleted and nothing was written.
+ */
+export async function replaceBoardText(
+  id: string,
+  previous: StoredBoardText,
+  next: string,
+): Promise<StoredBoardText | null> {
+  const db = getDatabase();
+  const now = nowMs();
+  const patch = textPatch(previous.text, next);
+  const patched = await db.execute(
+    `UPDATE boards SET data = substr(data, 1, $1) || $2 || substr(data, $3), updated_at = $4
+     WHERE id = $5 AND deleted_at IS NULL AND updated_at = $6 AND length(data) = $7`,
+    [
+      patch.kept,
+      patch.inserted,
+      patch.kept + patch.removed + 1,
+      now,
+      id,
+      previous.updatedAt,
+      patch.oldLength,
+    ],
+  );
+  if (patched.rowsAffected === 0) {
+    const whole = await db.execute(
+      'UPDATE boards SET data = $1, updated_at = $2 WHERE id = $3 AND deleted_at IS NULL',
+      [next, now, id],
+    );
+    if (whole.rowsAffected === 0) return null;
+  }
+  return { text: next, updatedAt: now };
 }
 
 /**

@@ -9,7 +9,7 @@ import type {
 } from '@excalidraw/excalidraw/types';
 import { useCallback, useEffect, useState } from 'react';
 import { DRAWING_CANVAS_ATTRIBUTE, useUiState } from '../../shared';
-import { loadBoardData, saveBoardData } from '../boardRepository';
+import { loadStoredBoardText, replaceBoardText, type StoredBoardText } from '../boardRepository';
 import { DrawingSaver } from './drawingSaver';
 import { readStoredScene, type OpeningScene } from './drawingScene';
 import './drawing.css';
@@ -22,15 +22,21 @@ const UI_OPTIONS: Partial<UIOptions> = {
 };
 const CANVAS_PROPS = { [DRAWING_CANVAS_ATTRIBUTE]: '' };
 
-function DrawingCanvas({ boardId, scene }: { boardId: string; scene: OpeningScene }) {
+interface OpenedDrawing {
+  stored: StoredBoardText;
+  scene: OpeningScene;
+}
+
+function DrawingCanvas({ boardId, opened }: { boardId: string; opened: OpenedDrawing }) {
   const theme = useUiState((state) => state.theme);
-  const [saver] = useState(
-    () =>
-      new DrawingSaver<OrderedExcalidrawElement>(
-        (text) => saveBoardData(boardId, text),
-        window.location.origin,
-      ),
-  );
+  const { scene } = opened;
+  const [saver] = useState(() => {
+    // Null once the board is deleted: nothing more is written to it.
+    let stored: StoredBoardText | null = opened.stored;
+    return new DrawingSaver<OrderedExcalidrawElement>(async (text) => {
+      if (stored !== null) stored = await replaceBoardText(boardId, stored, text);
+    }, window.location.origin);
+  });
   const [initialData] = useState((): ExcalidrawInitialDataState => ({
     elements: scene.elements as ExcalidrawInitialDataState['elements'],
     appState: scene.appState,
@@ -68,20 +74,22 @@ function DrawingCanvas({ boardId, scene }: { boardId: string; scene: OpeningScen
 
 export default function DrawingBoard({ boardId }: { boardId: string }) {
   // Undefined while the stored text is read; null when it cannot be read.
-  const [scene, setScene] = useState<OpeningScene | null | undefined>(undefined);
+  const [opened, setOpened] = useState<OpenedDrawing | null | undefined>(undefined);
 
   useEffect(() => {
     let current = true;
-    void loadBoardData(boardId).then((text) => {
-      if (current) setScene(readStoredScene(text));
+    void loadStoredBoardText(boardId).then((stored) => {
+      if (!current) return;
+      const scene = readStoredScene(stored.text);
+      setOpened(scene && { stored, scene });
     });
     return () => {
       current = false;
     };
   }, [boardId]);
 
-  if (scene === undefined) return null;
+  if (opened === undefined) return null;
   // A text this build cannot read stays as it is: nothing is shown, so nothing overwrites it.
-  if (scene === null) return <div className="board-body-fill" data-testid="board-body" />;
-  return <DrawingCanvas boardId={boardId} scene={scene} />;
+  if (opened === null) return <div className="board-body-fill" data-testid="board-body" />;
+  return <DrawingCanvas boardId={boardId} opened={opened} />;
 }

@@ -118,6 +118,43 @@ describe('saving a drawing', () => {
     expect(writes).toHaveLength(1);
   });
 
+  it('starts a write only when the one before has ended, and then with the latest scene only', async () => {
+    const finish: Array<(failed?: boolean) => void> = [];
+    const sent: number[] = [];
+    const slow = new DrawingSaver<TestElement>((text) => {
+      sent.push((JSON.parse(text) as DrawingScene<TestElement>).elements.length);
+      return new Promise<void>((resolve, reject) => {
+        finish.push((failed) => {
+          if (failed) reject(new Error('нет связи'));
+          else resolve();
+        });
+      });
+    }, 'app://noctavo');
+    const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const shapes = (count: number) =>
+      Array.from({ length: count }, (_, index) => element(`e${String(index)}`, 1));
+
+    slow.report([], canvasState(), {});
+    for (const count of [1, 2, 3]) {
+      slow.report(shapes(count), canvasState(), {});
+      slow.save();
+    }
+    expect(sent).toEqual([1]);
+    // The first write fails: the scene waiting is still written, and the one in between never is.
+    finish[0]?.(true);
+    await vi.waitFor(() => {
+      expect(sent).toEqual([1, 3]);
+    });
+    finish[1]?.();
+    slow.report(shapes(4), canvasState(), {});
+    slow.save();
+    await vi.waitFor(() => {
+      expect(sent).toEqual([1, 3, 4]);
+    });
+    expect(error).toHaveBeenCalledTimes(1);
+    error.mockRestore();
+  });
+
   it.each([
     [
       'a deletion: the versions still add up with the deleted element',

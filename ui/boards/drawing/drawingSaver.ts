@@ -39,6 +39,11 @@ export class DrawingSaver<E extends SceneElement = SceneElement> {
   private recorded: SceneMark | null = null;
   private pending: PendingSave<E> | null = null;
   private timer: ReturnType<typeof setTimeout> | null = null;
+  // Writes go one after another: each is made against the text the one before left, and two in
+  // flight at once could arrive in either order, leaving the older scene stored. A scene made
+  // while one is written waits; a later one replaces it, as each holds the whole drawing.
+  private writing = false;
+  private waiting: string | null = null;
 
   constructor(
     private readonly write: (text: string) => Promise<void>,
@@ -67,8 +72,28 @@ export class DrawingSaver<E extends SceneElement = SceneElement> {
     const pending = this.pending;
     this.pending = null;
     if (pending === null) return;
-    const scene = buildDrawingScene(pending.elements, pending.appState, pending.files, this.source);
-    // A failed write is left to surface as it will; the next change tries again.
-    void this.write(drawingSceneText(scene));
+    const text = drawingSceneText(
+      buildDrawingScene(pending.elements, pending.appState, pending.files, this.source),
+    );
+    this.send(text);
+  }
+
+  private send(text: string): void {
+    if (this.writing) {
+      this.waiting = text;
+      return;
+    }
+    this.writing = true;
+    this.write(text)
+      // A failed write is reported and dropped: the next change writes the scene again.
+      .catch((error: unknown) => {
+        console.error('Рисунок не сохранён', error);
+      })
+      .finally(() => {
+        this.writing = false;
+        const next = this.waiting;
+        this.waiting = null;
+        if (next !== null) this.send(next);
+      });
   }
 }

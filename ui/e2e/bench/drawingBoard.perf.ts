@@ -67,7 +67,7 @@ function instrument(): void {
   window.fetch = async (input, init) => {
     const body = typeof init?.body === 'string' ? init.body : '';
     const isSceneWrite = body.includes('UPDATE boards SET data');
-    const isSceneRead = body.includes('SELECT data FROM boards');
+    const isSceneRead = body.includes('SELECT data, updated_at FROM boards');
     const start = performance.now();
     if (isSceneWrite) marks.writeStart = start;
     const response = await fetchOriginal(input, init);
