@@ -2,6 +2,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { DRAWING_SAVE_DELAY, DrawingSaver } from './drawingSaver';
 import {
   buildDrawingScene,
+  DrawingSceneWriter,
+  drawingSceneText,
   readStoredScene,
   type DrawingScene,
   type SceneElement,
@@ -192,6 +194,59 @@ describe('the stored scene', () => {
     );
     expect(scene.elements.map((stored) => stored.id)).toEqual(['shown', 'missing']);
     expect(scene.files).toEqual({ 'f-shown': image('f-shown') });
+  });
+
+  it('writes, from the parts it keeps, the same text as a whole pass, through changes in place', () => {
+    // Fields of every kind the canvas stores: nested lists and records, nulls, an absent value.
+    const shapes: TestElement[] = [
+      { ...element('box', 1), versionNonce: 11, boundElements: [{ id: 'arrow', type: 'arrow' }], link: null },
+      {
+        ...element('arrow', 3, {
+          type: 'arrow',
+          points: [
+            [0, 0],
+            [5, 9],
+          ],
+          lastCommittedPoint: [5, 9],
+        }),
+        groupIds: [],
+      },
+      { ...element('label', 2, { type: 'text' }), text: 'Строка\n"в кавычках" 🎨\\', customData: undefined },
+      element('photo', 1, { type: 'image', fileId: '123' }),
+      element('picture', 1, { type: 'image', fileId: 'f1' }),
+      element('erased', 4, { isDeleted: true }),
+    ] as TestElement[];
+    const files: Record<string, { -readonly [K in keyof SceneFile]: SceneFile[K] }> = {
+      f1: image('f1'),
+      '123': image('123'),
+      unused: image('unused'),
+    };
+    const writer = new DrawingSceneWriter<TestElement>();
+    const expectSameText = (elements: TestElement[], state = canvasState()) => {
+      expect(writer.text(elements, state, files, 'app://noctavo')).toBe(
+        drawingSceneText(buildDrawingScene(elements, state, files, 'app://noctavo')),
+      );
+    };
+
+    // Written ahead in two slices, as the page's idle time allows, then used by the save.
+    let slice = 2;
+    expect(writer.prepare(shapes, files, 0, () => slice-- > 0)).toBe(2);
+    expect(writer.prepare(shapes, files, 2, () => true)).toBe(shapes.length);
+    expectSameText(shapes);
+    // The canvas moves a shape by changing the same object, with a new version and nonce.
+    Object.assign(shapes[0] as object, { x: 40, version: 2, versionNonce: 12 });
+    Object.assign(shapes[1] as object, {
+      points: [
+        [0, 0],
+        [7, 7],
+      ],
+      version: 4,
+    });
+    files.f1 = { ...image('f1'), dataURL: 'data:image/png;base64,bmV3' };
+    if (files['123']) files['123'].lastRetrieved = 99;
+    expectSameText(shapes, canvasState('#ffc9c9'));
+    expectSameText(shapes.slice(3));
+    expectSameText([]);
   });
 
   it('reads back what it wrote, and an empty text as an empty drawing', () => {

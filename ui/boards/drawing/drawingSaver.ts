@@ -1,12 +1,21 @@
-import {
-  buildDrawingScene,
-  drawingSceneText,
-  type SceneElement,
-  type SceneFiles,
-  type StoredAppState,
-} from './drawingScene';
+import { DrawingSceneWriter, type SceneElement, type SceneFiles, type StoredAppState } from './drawingScene';
 
 export const DRAWING_SAVE_DELAY = 700;
+
+/** Runs `work` when the page has time, telling it whether time is left in that slice. */
+function whenIdle(work: (hasTime: () => boolean) => void): void {
+  if (typeof requestIdleCallback === 'function') {
+    requestIdleCallback((deadline) => {
+      work(() => deadline.timeRemaining() > 1);
+    });
+  } else {
+    // Without idle callbacks, slices of a few milliseconds between other tasks.
+    setTimeout(() => {
+      const end = performance.now() + 8;
+      work(() => performance.now() < end);
+    }, 50);
+  }
+}
 
 /**
  * What tells one report of the canvas from the next: the sum of every element's version, deleted
@@ -43,6 +52,7 @@ export class DrawingSaver<E extends SceneElement = SceneElement> {
   // flight at once could arrive in either order, leaving the older scene stored. A scene made
   // while one is written waits; a later one replaces it, as each holds the whole drawing.
   private writing = false;
+  private readonly scenes = new DrawingSceneWriter<E>();
   private waiting: string | null = null;
 
   constructor(
@@ -56,7 +66,10 @@ export class DrawingSaver<E extends SceneElement = SceneElement> {
     const recorded = this.recorded;
     this.recorded = mark;
     // The first report is the opened scene itself.
-    if (recorded === null) return;
+    if (recorded === null) {
+      this.prepare(elements, files);
+      return;
+    }
     if (recorded.sceneNumber === mark.sceneNumber && recorded.fileCount === mark.fileCount) return;
     this.pending = { elements, appState, files };
     if (this.timer !== null) clearTimeout(this.timer);
@@ -72,10 +85,18 @@ export class DrawingSaver<E extends SceneElement = SceneElement> {
     const pending = this.pending;
     this.pending = null;
     if (pending === null) return;
-    const text = drawingSceneText(
-      buildDrawingScene(pending.elements, pending.appState, pending.files, this.source),
-    );
-    this.send(text);
+    this.send(this.scenes.text(pending.elements, pending.appState, pending.files, this.source));
+  }
+
+  /** Writes the opened scene's text ahead in the page's idle time, a slice at a time. */
+  private prepare(elements: readonly E[], files: SceneFiles): void {
+    const step = (from: number) => {
+      whenIdle((hasTime) => {
+        const done = this.scenes.prepare(elements, files, from, hasTime);
+        if (done < elements.length) step(done);
+      });
+    };
+    step(0);
   }
 
   private send(text: string): void {

@@ -10,6 +10,8 @@ export interface SceneElement {
   readonly type: string;
   /** Grows with every change of the element. */
   readonly version: number;
+  /** Drawn anew with every change, so that two edits to the same version still differ. */
+  readonly versionNonce?: number;
   readonly isDeleted: boolean;
   /** Set on images: the key of their picture in the files. */
   readonly fileId?: string | null;
@@ -61,39 +63,142 @@ function isRecord(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
+const liveElements = <E extends SceneElement>(elements: readonly E[]): E[] =>
+  elements.filter((element) => !element.isDeleted);
+
+// The point a line is being drawn towards means nothing once it is stored; the component's own
+// file writer drops it the same way.
+const storedElement = <E extends SceneElement>(element: E): E =>
+  LINEAR_TYPES.has(element.type) ? { ...element, lastCommittedPoint: null } : element;
+
+function referencedFiles(live: readonly SceneElement[], files: SceneFiles): Record<string, SceneFile> {
+  const referenced: Record<string, SceneFile> = {};
+  for (const element of live) {
+    const file = element.fileId ? files[element.fileId] : undefined;
+    if (element.fileId && file) referenced[element.fileId] = file;
+  }
+  return referenced;
+}
+
+const storedAppState = (appState: StoredAppState): StoredAppState => ({
+  viewBackgroundColor: appState.viewBackgroundColor,
+  gridSize: appState.gridSize,
+  gridStep: appState.gridStep,
+  gridModeEnabled: appState.gridModeEnabled,
+});
+
 export function buildDrawingScene<E extends SceneElement>(
   elements: readonly E[],
   appState: StoredAppState,
   files: SceneFiles,
   source: string,
 ): DrawingScene<E> {
-  const live = elements.filter((element) => !element.isDeleted);
-  const referenced: Record<string, SceneFile> = {};
-  for (const element of live) {
-    const file = element.fileId ? files[element.fileId] : undefined;
-    if (element.fileId && file) referenced[element.fileId] = file;
-  }
+  const live = liveElements(elements);
   return {
     type: SCENE_TYPE,
     version: SCENE_VERSION,
     source,
-    // The point a line is being drawn towards means nothing once it is stored; the component's
-    // own file writer drops it the same way.
-    elements: live.map((element) =>
-      LINEAR_TYPES.has(element.type) ? { ...element, lastCommittedPoint: null } : element,
-    ),
-    appState: {
-      viewBackgroundColor: appState.viewBackgroundColor,
-      gridSize: appState.gridSize,
-      gridStep: appState.gridStep,
-      gridModeEnabled: appState.gridModeEnabled,
-    },
-    files: referenced,
+    elements: live.map(storedElement),
+    appState: storedAppState(appState),
+    files: referencedFiles(live, files),
   };
 }
 
 export function drawingSceneText(scene: DrawingScene): string {
   return JSON.stringify(scene, null, 2);
+}
+
+/** A value's indented text as it stands `depth` levels down in the scene's text. */
+function nestedText(value: unknown, depth: number): string {
+  // Strings in the text hold no line breaks (they are escaped), so every break is indentation.
+  return JSON.stringify(value, null, 2).replace(/\n/g, `\n${'  '.repeat(depth)}`);
+}
+
+interface WrittenPart {
+  readonly stamp: unknown;
+  readonly text: string;
+}
+
+/**
+ * Writes the same text as `drawingSceneText(buildDrawingScene(…))`, character for character, but
+ * keeps the text of each element and picture from the last time and writes again only those that
+ * changed: a drawing of thousands of shapes and megabytes of pictures that gained one line is
+ * written in a few milliseconds instead of the tens a whole pass takes. The canvas changes an
+ * element in place but always with a new version and nonce, which is what a kept text is told by.
+ */
+export class DrawingSceneWriter<E extends SceneElement = SceneElement> {
+  private elementTexts = new WeakMap<E, WrittenPart>();
+  private fileTexts = new WeakMap<SceneFile, WrittenPart>();
+
+  text(elements: readonly E[], appState: StoredAppState, files: SceneFiles, source: string): string {
+    const live = liveElements(elements);
+    const elementParts = live.map((element) => this.elementText(element));
+    const fileParts = Object.entries(referencedFiles(live, files)).map(
+      ([id, file]) => `    ${JSON.stringify(id)}: ${this.fileText(file).trimStart()}`,
+    );
+    return [
+      '{',
+      `  "type": ${JSON.stringify(SCENE_TYPE)},`,
+      `  "version": ${JSON.stringify(SCENE_VERSION)},`,
+      `  "source": ${JSON.stringify(source)},`,
+      `  "elements": ${listText('[', elementParts, ']')},`,
+      `  "appState": ${nestedText(storedAppState(appState), 1)},`,
+      `  "files": ${listText('{', fileParts, '}')}`,
+      '}',
+    ].join('\n');
+  }
+
+  /**
+   * Writes ahead the texts of a scene's parts, in order, for as long as `hasTime` allows, so that
+   * the first save after opening a large drawing need not write it whole. Returns how many
+   * elements are done; called again with that, it goes on from there, and the pictures come last.
+   */
+  prepare(elements: readonly E[], files: SceneFiles, from: number, hasTime: () => boolean): number {
+    let done = from;
+    for (; done < elements.length && hasTime(); done++) {
+      const element = elements[done];
+      if (element && !element.isDeleted) this.elementText(element);
+    }
+    if (done === elements.length) {
+      for (const file of Object.values(referencedFiles(liveElements(elements), files))) this.fileText(file);
+    }
+    return done;
+  }
+
+  private elementText(element: E): string {
+    const stamp = `${String(element.version)}:${String(element.versionNonce)}`;
+    return this.part(this.elementTexts, element, stamp, () => storedElement(element));
+  }
+
+  private fileText(file: SceneFile): string {
+    return this.part(this.fileTexts, file, file, () => file);
+  }
+
+  private part<K extends object>(
+    kept: WeakMap<K, WrittenPart>,
+    key: K,
+    stamp: unknown,
+    value: () => unknown,
+    depth = 2,
+  ): string {
+    const written = kept.get(key);
+    if (written && sameStamp(written.stamp, stamp)) return written.text;
+    const text = `${'  '.repeat(depth)}${nestedText(value(), depth)}`;
+    kept.set(key, { stamp: typeof stamp === 'object' ? { ...stamp } : stamp, text });
+    return text;
+  }
+}
+
+function sameStamp(a: unknown, b: unknown): boolean {
+  if (typeof a !== 'object' || typeof b !== 'object' || a === null || b === null) return a === b;
+  const left = a as Record<string, unknown>;
+  const right = b as Record<string, unknown>;
+  const keys = Object.keys(right);
+  return keys.length === Object.keys(left).length && keys.every((key) => left[key] === right[key]);
+}
+
+function listText(open: string, parts: readonly string[], close: string): string {
+  return parts.length === 0 ? `${open}${close}` : `${open}\n${parts.join(',\n')}\n  ${close}`;
 }
 
 /**
