@@ -114,12 +114,15 @@ export class Driver {
     return driver;
   }
 
-  /** A session on the app, started with `args`; WebKitWebDriver passes nothing else. */
-  session(args: string[], options: { timeout?: number } = {}): Promise<Browser> {
+  /**
+   * A session on the app, started with `args`; WebKitWebDriver passes nothing else. Benchmarks
+   * name another WebKitGTK browser as `binary` for a page to set the app against.
+   */
+  session(args: string[], options: { timeout?: number; binary?: string } = {}): Promise<Browser> {
     const capabilities: WebdriverIO.Capabilities & WebKitCapabilities = {
       // Classic WebDriver only: the flows need nothing of BiDi, which WebdriverIO would ask for.
       'wdio:enforceWebDriverClassic': true,
-      'webkitgtk:browserOptions': { binary: APP, args },
+      'webkitgtk:browserOptions': { binary: options.binary ?? APP, args },
     };
     return remote({
       hostname: '127.0.0.1',
