@@ -1,5 +1,6 @@
 #include "reply_channel.hpp"
 
+#include "core/ascii_reply.hpp"
 #include "platform/allocator_tuning.hpp"
 
 #include <exception>
@@ -136,6 +137,11 @@ void ReplyChannel::accept(JSCValue* value, WebKitScriptMessageReply* reply) {
     workers_.post([&router = router_, travelling] {
         try {
             travelling->outcome = runMessage(router, travelling->message);
+            if (travelling->outcome) {
+                if (auto ascii = json::asciiEscapedIfSmaller(travelling->outcome.value())) {
+                    travelling->outcome = std::move(*ascii);
+                }
+            }
         } catch (const std::exception& error) {
             travelling->outcome = fail(error.what());
         }

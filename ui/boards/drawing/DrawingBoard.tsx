@@ -11,7 +11,7 @@ import { useCallback, useEffect, useState } from 'react';
 import { DRAWING_CANVAS_ATTRIBUTE, useUiState } from '../../shared';
 import { loadStoredBoardText, replaceBoardText, type StoredBoardText } from '../boardRepository';
 import { DrawingSaver } from './drawingSaver';
-import { readStoredScene, type OpeningScene } from './drawingScene';
+import { readStoredScene } from './drawingScene';
 import './drawing.css';
 
 // Stable, so the component does not rebuild its menus on every render. The theme follows the app
@@ -22,27 +22,36 @@ const UI_OPTIONS: Partial<UIOptions> = {
 };
 const CANVAS_PROPS = { [DRAWING_CANVAS_ATTRIBUTE]: '' };
 
-interface OpenedDrawing {
-  stored: StoredBoardText;
-  scene: OpeningScene;
-}
-
-function DrawingCanvas({ boardId, opened }: { boardId: string; opened: OpenedDrawing }) {
+/**
+ * The canvas, mounted at once while the board's text is read: the component builds its tools and
+ * canvases meanwhile and draws the scene when the text arrives, instead of all of it after the
+ * read. `onUnreadable` is called for a text this build cannot read.
+ */
+function DrawingCanvas({ boardId, onUnreadable }: { boardId: string; onUnreadable: () => void }) {
   const theme = useUiState((state) => state.theme);
-  const { scene } = opened;
-  const [saver] = useState(() => {
-    // Null once the board is deleted: nothing more is written to it.
-    let stored: StoredBoardText | null = opened.stored;
-    return new DrawingSaver<OrderedExcalidrawElement>(async (text) => {
+  const [{ saver, initialData }] = useState(() => {
+    // What the last write left, once the text is read; null before that, and for good when the
+    // text is unreadable or the board is deleted, so that nothing is written to it.
+    let stored: StoredBoardText | null = null;
+    const writer = new DrawingSaver<OrderedExcalidrawElement>(async (text) => {
       if (stored !== null) stored = await replaceBoardText(boardId, stored, text);
     }, window.location.origin);
+    const opening = loadStoredBoardText(boardId).then((read): ExcalidrawInitialDataState | null => {
+      const scene = readStoredScene(read.text);
+      if (scene === null) {
+        onUnreadable();
+        return null;
+      }
+      stored = read;
+      return {
+        elements: scene.elements as ExcalidrawInitialDataState['elements'],
+        appState: scene.appState,
+        files: scene.files as BinaryFiles,
+        scrollToContent: true,
+      };
+    });
+    return { saver: writer, initialData: opening };
   });
-  const [initialData] = useState((): ExcalidrawInitialDataState => ({
-    elements: scene.elements as ExcalidrawInitialDataState['elements'],
-    appState: scene.appState,
-    files: scene.files as BinaryFiles,
-    scrollToContent: true,
-  }));
 
   // Leaving the board, for another page or another board, writes a change still waiting.
   useEffect(
@@ -52,6 +61,7 @@ function DrawingCanvas({ boardId, opened }: { boardId: string; opened: OpenedDra
     [saver],
   );
 
+  // The component reports nothing while its scene loads, so its first report is the opened scene.
   const onChange = useCallback(
     (elements: readonly OrderedExcalidrawElement[], appState: AppState, files: BinaryFiles) => {
       saver.report(elements, appState, files);
@@ -73,23 +83,11 @@ function DrawingCanvas({ boardId, opened }: { boardId: string; opened: OpenedDra
 }
 
 export default function DrawingBoard({ boardId }: { boardId: string }) {
-  // Undefined while the stored text is read; null when it cannot be read.
-  const [opened, setOpened] = useState<OpenedDrawing | null | undefined>(undefined);
-
-  useEffect(() => {
-    let current = true;
-    void loadStoredBoardText(boardId).then((stored) => {
-      if (!current) return;
-      const scene = readStoredScene(stored.text);
-      setOpened(scene && { stored, scene });
-    });
-    return () => {
-      current = false;
-    };
-  }, [boardId]);
-
-  if (opened === undefined) return null;
+  const [unreadable, setUnreadable] = useState(false);
+  const markUnreadable = useCallback(() => {
+    setUnreadable(true);
+  }, []);
   // A text this build cannot read stays as it is: nothing is shown, so nothing overwrites it.
-  if (opened === null) return <div className="board-body-fill" data-testid="board-body" />;
-  return <DrawingCanvas boardId={boardId} opened={opened} />;
+  if (unreadable) return <div className="board-body-fill" data-testid="board-body" />;
+  return <DrawingCanvas key={boardId} boardId={boardId} onUnreadable={markUnreadable} />;
 }
