@@ -10,7 +10,7 @@ export default defineConfig({
   test: {
     name: 'drawing-window-bench',
     environment: 'node',
-    include: ['e2e/bench/drawingWindow.perf.ts', 'e2e/bench/tmpProbe.perf.ts'],
+    include: ['e2e/bench/drawingWindow.perf.ts'],
     globalSetup: ['e2e/window/globalSetup.ts', 'e2e/bench/drawingHarness/serveHarness.ts'],
     testTimeout: 600_000,
     hookTimeout: 300_000,
