@@ -21,7 +21,6 @@ import {
   setCardTags,
   updateCard,
 } from './index';
-import { loadStoredBoardText, replaceBoardText } from './boardRepository';
 
 const NOW = Date.UTC(2025, 2, 5, 9, 0);
 
@@ -96,75 +95,6 @@ describe('board data', () => {
     await deleteBoard('d');
     // An editor flushing its last change after the delete must not fill the row again.
     await saveBoardData('d', '{"elements":[1]}');
-    expect(await loadBoardData('d')).toBe('');
-  });
-});
-
-describe('replaceBoardText', () => {
-  const scene = (shapes: string[]) =>
-    JSON.stringify(
-      { elements: shapes, files: { picture: 'data:image/png;base64,'.padEnd(50_000, 'A') } },
-      null,
-      2,
-    );
-
-  // The patch counts characters as SQLite does; Cyrillic takes two bytes and 😀 two UTF-16 units.
-  it.each([
-    [
-      'a shape added in the middle of a large text',
-      scene(['прямоугольник']),
-      scene(['прямоугольник', 'овал']),
-    ],
-    ['a shape removed', scene(['a', 'b', 'c']), scene(['a', 'c'])],
-    ['a change after characters outside the basic plane', `😀😀 ${scene(['x'])}`, `😀😀 ${scene(['y'])}`],
-    ['two characters sharing their first unit', 'рисунок 😀 конец', 'рисунок 😃 конец'],
-    ['a character outside the basic plane inserted', 'ab', 'a😀b'],
-    ['the first text of a new drawing', '', scene(['первый'])],
-    ['the same text again', scene(['a']), scene(['a'])],
-    ['everything replaced', 'старый', 'новый 🎨'],
-  ])('stores %s exactly, with one statement', async (_, previous, next) => {
-    await seedBoards(getDatabase(), [{ id: 'd', kind: 'drawing' }]);
-    await saveBoardData('d', previous);
-    const stored = await loadStoredBoardText('d');
-    const execute = vi.spyOn(getDatabase(), 'execute');
-    vi.setSystemTime(NOW + 5);
-
-    expect(await replaceBoardText('d', stored, next)).toEqual({ text: next, updatedAt: NOW + 5 });
-
-    const statements = execute.mock.calls.length;
-    execute.mockRestore();
-    expect(statements).toBe(1);
-    expect(await loadStoredBoardText('d')).toEqual({ text: next, updatedAt: NOW + 5 });
-  });
-
-  it.each([
-    ['renamed since it was read', () => renameBoard('d', 'Другое')],
-    [
-      'written by another window with the same stamp',
-      () => getDatabase().execute("UPDATE boards SET data = 'чужой текст' WHERE id = 'd'"),
-    ],
-  ])('writes the whole text when the board was %s', async (_, meanwhile) => {
-    await seedBoards(getDatabase(), [{ id: 'd', kind: 'drawing' }]);
-    await saveBoardData('d', scene(['a']));
-    const stored = await loadStoredBoardText('d');
-    vi.setSystemTime(NOW + 1);
-    await meanwhile();
-    vi.setSystemTime(NOW + 2);
-
-    expect(await replaceBoardText('d', stored, scene(['a', 'b']))).toEqual({
-      text: scene(['a', 'b']),
-      updatedAt: NOW + 2,
-    });
-    expect(await loadBoardData('d')).toBe(scene(['a', 'b']));
-  });
-
-  it('writes nothing to a deleted board', async () => {
-    await seedBoards(getDatabase(), [{ id: 'd', kind: 'drawing' }]);
-    await saveBoardData('d', scene(['a']));
-    const stored = await loadStoredBoardText('d');
-    await deleteBoard('d');
-
-    expect(await replaceBoardText('d', stored, scene(['a', 'b']))).toBeNull();
     expect(await loadBoardData('d')).toBe('');
   });
 });

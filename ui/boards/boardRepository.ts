@@ -1,4 +1,4 @@
-import { clearEntityTags, getDatabase, mapRows, newId, nowMs, setEntityTags, textPatch } from '../data';
+import { clearEntityTags, getDatabase, mapRows, newId, nowMs, setEntityTags, type TextPatch } from '../data';
 import { DEFAULT_KANBAN_COLUMNS } from './boardKinds';
 import { addColumn } from './kanbanRepository';
 import type { Board, BoardKind } from './records';
@@ -83,41 +83,33 @@ export async function loadStoredBoardText(id: string): Promise<StoredBoardText> 
 }
 
 /**
- * Stores `next` in place of `previous`, sending only the stretch that differs: a drawing of
- * megabytes that gained one shape is rewritten in the database from a message of a few hundred
- * bytes. The stretch is applied only to the very text it was made against (same stamp, same
- * length); when the row was written since, by a rename or another window, the whole text goes.
- * Resolves to what is stored now, or null when the board is deleted and nothing was written.
+ * Applies `patch` to a board's text, made against the text this page last read or wrote, which
+ * the row must still hold: the same stamp and the same length. A drawing of megabytes that gained
+ * one shape is then rewritten in the database from a message of a few hundred bytes. When the row
+ * was written since, by a rename or another window, the whole text (`whole`) goes instead.
+ * Resolves to the stamp now on the row, or null when the board is deleted and nothing was written.
  */
-export async function replaceBoardText(
+export async function patchBoardText(
   id: string,
-  previous: StoredBoardText,
-  next: string,
-): Promise<StoredBoardText | null> {
+  updatedAt: number,
+  patch: TextPatch,
+  whole: () => string,
+): Promise<number | null> {
   const db = getDatabase();
   const now = nowMs();
-  const patch = textPatch(previous.text, next);
   const patched = await db.execute(
     `UPDATE boards SET data = substr(data, 1, $1) || $2 || substr(data, $3), updated_at = $4
      WHERE id = $5 AND deleted_at IS NULL AND updated_at = $6 AND length(data) = $7`,
-    [
-      patch.kept,
-      patch.inserted,
-      patch.kept + patch.removed + 1,
-      now,
-      id,
-      previous.updatedAt,
-      patch.oldLength,
-    ],
+    [patch.kept, patch.inserted, patch.kept + patch.removed + 1, now, id, updatedAt, patch.oldLength],
   );
   if (patched.rowsAffected === 0) {
-    const whole = await db.execute(
+    const written = await db.execute(
       'UPDATE boards SET data = $1, updated_at = $2 WHERE id = $3 AND deleted_at IS NULL',
-      [next, now, id],
+      [whole(), now, id],
     );
-    if (whole.rowsAffected === 0) return null;
+    if (written.rowsAffected === 0) return null;
   }
-  return { text: next, updatedAt: now };
+  return now;
 }
 
 /**

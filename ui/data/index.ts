@@ -47,4 +47,4 @@ export {
   type NotePatch,
 } from './updateFields';
 export { REMOVE_SEARCH_ENTRY } from './searchEntries';
-export { textPatch, type TextPatch } from './textPatch';
+export { segmentPatch, textPatch, type TextPatch } from './textPatch';

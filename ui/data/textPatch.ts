@@ -76,3 +76,35 @@ export function textPatch(previous: string, next: string): TextPatch {
     oldLength: kept + removed + characters(previous, previous.length - back, previous.length),
   };
 }
+
+function charactersOf(segments: readonly string[], start: number, end: number): number {
+  let count = 0;
+  for (let index = start; index < end; index++) {
+    const segment = segments[index] ?? '';
+    count += characters(segment, 0, segment.length);
+  }
+  return count;
+}
+
+/**
+ * The same as `textPatch(previous.join(''), next.join(''))` for texts kept as segments, found by
+ * comparing whole segments and without joining either text: only the changed stretch is joined.
+ * Segments never split a character, so neither does the patch.
+ */
+export function segmentPatch(previous: readonly string[], next: readonly string[]): TextPatch {
+  const limit = Math.min(previous.length, next.length);
+  let front = 0;
+  while (front < limit && previous[front] === next[front]) front++;
+  let back = 0;
+  while (back < limit - front && previous[previous.length - 1 - back] === next[next.length - 1 - back]) {
+    back++;
+  }
+  const kept = charactersOf(previous, 0, front);
+  const removed = charactersOf(previous, front, previous.length - back);
+  return {
+    kept,
+    removed,
+    inserted: next.slice(front, next.length - back).join(''),
+    oldLength: kept + removed + charactersOf(previous, previous.length - back, previous.length),
+  };
+}

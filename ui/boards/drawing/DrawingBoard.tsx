@@ -9,7 +9,8 @@ import type {
 } from '@excalidraw/excalidraw/types';
 import { useCallback, useEffect, useState } from 'react';
 import { DRAWING_CANVAS_ATTRIBUTE, useUiState } from '../../shared';
-import { loadStoredBoardText, replaceBoardText, type StoredBoardText } from '../boardRepository';
+import { loadStoredBoardText } from '../boardRepository';
+import { drawingWrites, type DrawingWrites } from './drawingWrites';
 import { DrawingSaver } from './drawingSaver';
 import { readStoredScene } from './drawingScene';
 import './drawing.css';
@@ -30,19 +31,22 @@ const CANVAS_PROPS = { [DRAWING_CANVAS_ATTRIBUTE]: '' };
 function DrawingCanvas({ boardId, onUnreadable }: { boardId: string; onUnreadable: () => void }) {
   const theme = useUiState((state) => state.theme);
   const [{ saver, initialData }] = useState(() => {
-    // What the last write left, once the text is read; null before that, and for good when the
-    // text is unreadable or the board is deleted, so that nothing is written to it.
-    let stored: StoredBoardText | null = null;
-    const writer = new DrawingSaver<OrderedExcalidrawElement>(async (text) => {
-      if (stored !== null) stored = await replaceBoardText(boardId, stored, text);
-    }, window.location.origin);
+    // Made once the text is read; none for a text that cannot be read, so nothing is written.
+    let writes: DrawingWrites | null = null;
+    const writer = new DrawingSaver<OrderedExcalidrawElement>(
+      {
+        write: (segments) => writes?.write(segments) ?? Promise.resolve(),
+        adopt: (segments) => writes?.adopt(segments),
+      },
+      window.location.origin,
+    );
     const opening = loadStoredBoardText(boardId).then((read): ExcalidrawInitialDataState | null => {
       const scene = readStoredScene(read.text);
       if (scene === null) {
         onUnreadable();
         return null;
       }
-      stored = read;
+      writes = drawingWrites(boardId, read);
       return {
         elements: scene.elements as ExcalidrawInitialDataState['elements'],
         appState: scene.appState,

@@ -54,10 +54,15 @@ describe('saving a drawing', () => {
   beforeEach(() => {
     vi.useFakeTimers();
     writes = [];
-    saver = new DrawingSaver<TestElement>((text) => {
-      writes.push(text);
-      return Promise.resolve();
-    }, 'app://noctavo');
+    saver = new DrawingSaver<TestElement>(
+      {
+        write: (segments) => {
+          writes.push(segments.join(''));
+          return Promise.resolve();
+        },
+      },
+      'app://noctavo',
+    );
   });
   afterEach(() => {
     vi.useRealTimers();
@@ -120,18 +125,40 @@ describe('saving a drawing', () => {
     expect(writes).toHaveLength(1);
   });
 
+  it('writes the opened scene ahead while idle and offers it, writing nothing', () => {
+    const adopted: string[] = [];
+    const ahead = new DrawingSaver<TestElement>(
+      {
+        write: () => Promise.reject(new Error('nothing should be written')),
+        adopt: (segments) => adopted.push(segments.join('')),
+      },
+      'app://noctavo',
+    );
+    const opened = [element('a', 1), element('b', 2, { isDeleted: true })];
+    ahead.report(opened, canvasState(), { f1: image('f1') });
+    vi.advanceTimersByTime(5_000);
+    expect(adopted).toEqual([
+      drawingSceneText(buildDrawingScene(opened, canvasState(), { f1: image('f1') }, 'app://noctavo')),
+    ]);
+  });
+
   it('starts a write only when the one before has ended, and then with the latest scene only', async () => {
     const finish: Array<(failed?: boolean) => void> = [];
     const sent: number[] = [];
-    const slow = new DrawingSaver<TestElement>((text) => {
-      sent.push((JSON.parse(text) as DrawingScene<TestElement>).elements.length);
-      return new Promise<void>((resolve, reject) => {
-        finish.push((failed) => {
-          if (failed) reject(new Error('нет связи'));
-          else resolve();
-        });
-      });
-    }, 'app://noctavo');
+    const slow = new DrawingSaver<TestElement>(
+      {
+        write: (segments) => {
+          sent.push((JSON.parse(segments.join('')) as DrawingScene<TestElement>).elements.length);
+          return new Promise<void>((resolve, reject) => {
+            finish.push((failed) => {
+              if (failed) reject(new Error('нет связи'));
+              else resolve();
+            });
+          });
+        },
+      },
+      'app://noctavo',
+    );
     const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
     const shapes = (count: number) =>
       Array.from({ length: count }, (_, index) => element(`e${String(index)}`, 1));

@@ -9,11 +9,12 @@ function whenIdle(work: (hasTime: () => boolean) => void): void {
       work(() => deadline.timeRemaining() > 1);
     });
   } else {
-    // Without idle callbacks, slices of a few milliseconds between other tasks.
+    // Without idle callbacks (the window's engine has none), slices of a few milliseconds, each a
+    // task of its own, so that input and frames come in between.
     setTimeout(() => {
       const end = performance.now() + 8;
       work(() => performance.now() < end);
-    }, 50);
+    }, 0);
   }
 }
 
@@ -31,6 +32,13 @@ export function sceneMark(elements: readonly SceneElement[], files: SceneFiles):
   let sceneNumber = 0;
   for (const element of elements) sceneNumber += element.version;
   return { sceneNumber, fileCount: Object.keys(files).length };
+}
+
+/** Where the saver's scenes go: each as the segments that join to its text. */
+export interface SceneWrites {
+  write(segments: readonly string[]): Promise<void>;
+  /** Told the opened scene's segments once they are written ahead. */
+  adopt?(segments: readonly string[]): void;
 }
 
 interface PendingSave<E extends SceneElement> {
@@ -53,10 +61,10 @@ export class DrawingSaver<E extends SceneElement = SceneElement> {
   // while one is written waits; a later one replaces it, as each holds the whole drawing.
   private writing = false;
   private readonly scenes = new DrawingSceneWriter<E>();
-  private waiting: string | null = null;
+  private waiting: readonly string[] | null = null;
 
   constructor(
-    private readonly write: (text: string) => Promise<void>,
+    private readonly writes: SceneWrites,
     /** The page's origin, which the scene names as its source. */
     private readonly source: string,
   ) {}
@@ -67,7 +75,7 @@ export class DrawingSaver<E extends SceneElement = SceneElement> {
     this.recorded = mark;
     // The first report is the opened scene itself.
     if (recorded === null) {
-      this.prepare(elements, files);
+      this.prepare(elements, appState, files);
       return;
     }
     if (recorded.sceneNumber === mark.sceneNumber && recorded.fileCount === mark.fileCount) return;
@@ -85,27 +93,29 @@ export class DrawingSaver<E extends SceneElement = SceneElement> {
     const pending = this.pending;
     this.pending = null;
     if (pending === null) return;
-    this.send(this.scenes.text(pending.elements, pending.appState, pending.files, this.source));
+    this.send(this.scenes.segments(pending.elements, pending.appState, pending.files, this.source));
   }
 
   /** Writes the opened scene's text ahead in the page's idle time, a slice at a time. */
-  private prepare(elements: readonly E[], files: SceneFiles): void {
+  private prepare(elements: readonly E[], appState: StoredAppState, files: SceneFiles): void {
     const step = (from: number) => {
       whenIdle((hasTime) => {
         const done = this.scenes.prepare(elements, files, from, hasTime);
         if (done < elements.length) step(done);
+        else this.writes.adopt?.(this.scenes.segments(elements, appState, files, this.source));
       });
     };
     step(0);
   }
 
-  private send(text: string): void {
+  private send(segments: readonly string[]): void {
     if (this.writing) {
-      this.waiting = text;
+      this.waiting = segments;
       return;
     }
     this.writing = true;
-    this.write(text)
+    this.writes
+      .write(segments)
       // A failed write is reported and dropped: the next change writes the scene again.
       .catch((error: unknown) => {
         console.error('Рисунок не сохранён', error);

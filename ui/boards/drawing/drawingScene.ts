@@ -120,32 +120,43 @@ interface WrittenPart {
 }
 
 /**
- * Writes the same text as `drawingSceneText(buildDrawingScene(…))`, character for character, but
- * keeps the text of each element and picture from the last time and writes again only those that
- * changed: a drawing of thousands of shapes and megabytes of pictures that gained one line is
- * written in a few milliseconds instead of the tens a whole pass takes. The canvas changes an
- * element in place but always with a new version and nonce, which is what a kept text is told by.
+ * Writes the same text as `drawingSceneText(buildDrawingScene(…))`, character for character, as a
+ * list of segments that join to it, and keeps the text of each element and picture from the last
+ * time, writing again only those that changed. A drawing of thousands of shapes and megabytes of
+ * pictures that gained one line is then compared with the last save segment by segment, and only
+ * the changed stretch is ever put together: joining the whole text alone takes 70-100 ms in the
+ * window's engine. The canvas changes an element in place but always with a new version and
+ * nonce, which is what a kept text is told by.
  */
 export class DrawingSceneWriter<E extends SceneElement = SceneElement> {
   private elementTexts = new WeakMap<E, WrittenPart>();
   private fileTexts = new WeakMap<SceneFile, WrittenPart>();
 
-  text(elements: readonly E[], appState: StoredAppState, files: SceneFiles, source: string): string {
+  segments(elements: readonly E[], appState: StoredAppState, files: SceneFiles, source: string): string[] {
     const live = liveElements(elements);
-    const elementParts = live.map((element) => this.elementText(element));
-    const fileParts = Object.entries(referencedFiles(live, files)).map(
-      ([id, file]) => `    ${JSON.stringify(id)}: ${this.fileText(file).trimStart()}`,
+    const fileEntries = Object.entries(referencedFiles(live, files));
+    const segments = [
+      `{\n  "type": ${JSON.stringify(SCENE_TYPE)},\n  "version": ${JSON.stringify(SCENE_VERSION)},` +
+        `\n  "source": ${JSON.stringify(source)},\n  "elements": ${live.length === 0 ? '[]' : '[\n'}`,
+    ];
+    live.forEach((element, index) => {
+      if (index > 0) segments.push(',\n');
+      segments.push(this.elementText(element));
+    });
+    segments.push(
+      `${live.length === 0 ? '' : '\n  ]'},\n  "appState": ${nestedText(storedAppState(appState), 1)},` +
+        `\n  "files": ${fileEntries.length === 0 ? '{}' : '{\n'}`,
     );
-    return [
-      '{',
-      `  "type": ${JSON.stringify(SCENE_TYPE)},`,
-      `  "version": ${JSON.stringify(SCENE_VERSION)},`,
-      `  "source": ${JSON.stringify(source)},`,
-      `  "elements": ${listText('[', elementParts, ']')},`,
-      `  "appState": ${nestedText(storedAppState(appState), 1)},`,
-      `  "files": ${listText('{', fileParts, '}')}`,
-      '}',
-    ].join('\n');
+    fileEntries.forEach(([id, file], index) => {
+      if (index > 0) segments.push(',\n');
+      segments.push(this.fileText(id, file));
+    });
+    segments.push(`${fileEntries.length === 0 ? '' : '\n  }'}\n}`);
+    return segments;
+  }
+
+  text(elements: readonly E[], appState: StoredAppState, files: SceneFiles, source: string): string {
+    return this.segments(elements, appState, files, source).join('');
   }
 
   /**
@@ -160,31 +171,37 @@ export class DrawingSceneWriter<E extends SceneElement = SceneElement> {
       if (element && !element.isDeleted) this.elementText(element);
     }
     if (done === elements.length) {
-      for (const file of Object.values(referencedFiles(liveElements(elements), files))) this.fileText(file);
+      for (const [id, file] of Object.entries(referencedFiles(liveElements(elements), files))) {
+        this.fileText(id, file);
+      }
     }
     return done;
   }
 
   private elementText(element: E): string {
     const stamp = `${String(element.version)}:${String(element.versionNonce)}`;
-    return this.part(this.elementTexts, element, stamp, () => storedElement(element));
+    return this.part(this.elementTexts, element, stamp, () => `    ${nestedText(storedElement(element), 2)}`);
   }
 
-  private fileText(file: SceneFile): string {
-    return this.part(this.fileTexts, file, file, () => file);
+  private fileText(id: string, file: SceneFile): string {
+    return this.part(
+      this.fileTexts,
+      file,
+      { ...file, key: id },
+      () => `    ${JSON.stringify(id)}: ${nestedText(file, 2)}`,
+    );
   }
 
   private part<K extends object>(
     kept: WeakMap<K, WrittenPart>,
     key: K,
     stamp: unknown,
-    value: () => unknown,
-    depth = 2,
+    write: () => string,
   ): string {
     const written = kept.get(key);
     if (written && sameStamp(written.stamp, stamp)) return written.text;
-    const text = `${'  '.repeat(depth)}${nestedText(value(), depth)}`;
-    kept.set(key, { stamp: typeof stamp === 'object' ? { ...stamp } : stamp, text });
+    const text = write();
+    kept.set(key, { stamp, text });
     return text;
   }
 }
@@ -197,8 +214,14 @@ function sameStamp(a: unknown, b: unknown): boolean {
   return keys.length === Object.keys(left).length && keys.every((key) => left[key] === right[key]);
 }
 
-function listText(open: string, parts: readonly string[], close: string): string {
-  return parts.length === 0 ? `${open}${close}` : `${open}\n${parts.join(',\n')}\n  ${close}`;
+/** Whether `segments` join to `text` exactly, found without joining them. */
+export function segmentsSpell(segments: readonly string[], text: string): boolean {
+  let offset = 0;
+  for (const segment of segments) {
+    if (!text.startsWith(segment, offset)) return false;
+    offset += segment.length;
+  }
+  return offset === text.length;
 }
 
 /**
