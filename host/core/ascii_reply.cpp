@@ -28,8 +28,13 @@ std::optional<std::string> asciiEscapedIfSmaller(std::string_view json) {
     // Sizes of the page's copy: two bytes per UTF-16 unit as it stands, one per byte escaped.
     std::size_t units = 0;
     std::size_t escaped = 0;
-    for (const char c : json) {
-        const auto byte = static_cast<unsigned char>(c);
+    for (std::size_t at = 0; at < json.size(); ++at) {
+        // Text that is mostly Cyrillic is given up on early: even if all the rest were ASCII,
+        // which adds one byte escaped and two as it stands, escaping could no longer pay.
+        if ((at & 0xFFFU) == 0 && escaped >= 2 * units + (json.size() - at)) {
+            return std::nullopt;
+        }
+        const auto byte = static_cast<unsigned char>(json[at]);
         if (byte < 0x80U) {
             ++units;
             ++escaped;

@@ -60,5 +60,19 @@ TEST(AsciiReply, EscapesWhileUnderOneCharacterInFive) {
     }
 }
 
+TEST(AsciiReply, DecidesOnTheWholeTextNotItsStart) {
+    std::string letters;
+    for (int i = 0; i < 3000; ++i) {
+        letters += "ж";
+    }
+    // Mostly Cyrillic at first, but the picture after it makes escaping pay.
+    const std::string paying = "[\"" + letters + "\",\"" + picture(100'000) + "\"]";
+    const auto escaped = json::asciiEscapedIfSmaller(paying);
+    ASSERT_TRUE(escaped.has_value());
+    EXPECT_EQ(nlohmann::json::parse(*escaped), nlohmann::json::parse(paying));
+    // With a shorter picture it never pays, and the text is given up on early.
+    EXPECT_FALSE(json::asciiEscapedIfSmaller("[\"" + letters + "\",\"" + picture(10'000) + "\"]"));
+}
+
 } // namespace
 } // namespace noctavo
