@@ -250,7 +250,7 @@ describe('the stored scene', () => {
     };
     const writer = new DrawingSceneWriter<TestElement>();
     const expectSameText = (elements: TestElement[], state = canvasState()) => {
-      expect(writer.text(elements, state, files, 'app://noctavo')).toBe(
+      expect(writer.segments(elements, state, files, 'app://noctavo').join('')).toBe(
         drawingSceneText(buildDrawingScene(elements, state, files, 'app://noctavo')),
       );
     };

@@ -87,6 +87,10 @@ const storedAppState = (appState: StoredAppState): StoredAppState => ({
   gridModeEnabled: appState.gridModeEnabled,
 });
 
+/**
+ * The stored drawing as an object: what a board's text holds, and what `DrawingSceneWriter`
+ * writes piece by piece, character for character the same as `drawingSceneText` of this.
+ */
 export function buildDrawingScene<E extends SceneElement>(
   elements: readonly E[],
   appState: StoredAppState,
@@ -153,10 +157,6 @@ export class DrawingSceneWriter<E extends SceneElement = SceneElement> {
     });
     segments.push(`${fileEntries.length === 0 ? '' : '\n  }'}\n}`);
     return segments;
-  }
-
-  text(elements: readonly E[], appState: StoredAppState, files: SceneFiles, source: string): string {
-    return this.segments(elements, appState, files, source).join('');
   }
 
   /**
