@@ -47,4 +47,4 @@ export {
   type NotePatch,
 } from './updateFields';
 export { REMOVE_SEARCH_ENTRY } from './searchEntries';
-export { segmentPatch, textPatch, type TextPatch } from './textPatch';
+export { segmentPatch, segmentsSpell, textPatch, type TextPatch } from './textPatch';

@@ -87,9 +87,9 @@ function charactersOf(segments: readonly string[], start: number, end: number): 
 }
 
 /**
- * The same as `textPatch(previous.join(''), next.join(''))` for texts kept as segments, found by
- * comparing whole segments and without joining either text: only the changed stretch is joined.
- * Segments never split a character, so neither does the patch.
+ * A patch that turns `previous.join('')` into `next.join('')`, for texts kept as segments: found
+ * by comparing whole segments, so its stretch runs from the first changed segment to the last,
+ * and only that stretch is ever joined. Segments never split a character, so neither does it.
  */
 export function segmentPatch(previous: readonly string[], next: readonly string[]): TextPatch {
   const limit = Math.min(previous.length, next.length);
@@ -107,4 +107,14 @@ export function segmentPatch(previous: readonly string[], next: readonly string[
     inserted: next.slice(front, next.length - back).join(''),
     oldLength: kept + removed + charactersOf(previous, previous.length - back, previous.length),
   };
+}
+
+/** Whether `segments` join to `text` exactly, found without joining them. */
+export function segmentsSpell(segments: readonly string[], text: string): boolean {
+  let offset = 0;
+  for (const segment of segments) {
+    if (!text.startsWith(segment, offset)) return false;
+    offset += segment.length;
+  }
+  return offset === text.length;
 }

@@ -214,16 +214,6 @@ function sameStamp(a: unknown, b: unknown): boolean {
   return keys.length === Object.keys(left).length && keys.every((key) => left[key] === right[key]);
 }
 
-/** Whether `segments` join to `text` exactly, found without joining them. */
-export function segmentsSpell(segments: readonly string[], text: string): boolean {
-  let offset = 0;
-  for (const segment of segments) {
-    if (!text.startsWith(segment, offset)) return false;
-    offset += segment.length;
-  }
-  return offset === text.length;
-}
-
 /**
  * The scene a board's stored text opens with: empty text is an empty drawing, and text that is not
  * JSON gives null, for a board that shows nothing and is never written over. Parts of the wrong

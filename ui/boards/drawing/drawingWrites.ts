@@ -1,6 +1,5 @@
-import { segmentPatch, textPatch } from '../../data';
+import { segmentPatch, segmentsSpell, textPatch } from '../../data';
 import { patchBoardText, type StoredBoardText } from '../boardRepository';
-import { segmentsSpell } from './drawingScene';
 
 /** What the row holds as far as this page knows: the text as read, or the segments it wrote. */
 type Known =
