@@ -2,6 +2,7 @@
 
 #include "backups.hpp"
 #include "json_writer.hpp"
+#include "search_ranking.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -81,6 +82,9 @@ Result<Connection> openConnection(const std::filesystem::path& file) {
         std::string text = message ? message : sqlite3_errmsg(db.get());
         sqlite3_free(message);
         return fail("unable to open " + file.string() + ": " + text);
+    }
+    if (auto ranking = registerSearchRanking(db.get()); !ranking) {
+        return fail("unable to open " + file.string() + ": " + ranking.error().message);
     }
     sqlite3_set_authorizer(db.get(), authorize, db.get());
     return db;

@@ -2,16 +2,25 @@ import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { performance } from 'node:perf_hooks';
 import { afterAll, beforeAll, expect, it } from 'vitest';
-import { configureHostTransport, initDatabase, openDatabase, type Database, type SqlValue } from '../data';
-import { searchAll } from '../search/searchRepository';
+import {
+  configureHostTransport,
+  getDatabase,
+  initDatabase,
+  openDatabase,
+  type Database,
+  type SqlValue,
+} from '../data';
+import { buildMatchQuery } from '../search/matchQuery';
+import { searchAll, SEARCH_LIMIT } from '../search/searchRepository';
 import { startNoctavoDev, type RunningHost } from '../testing/noctavoDev';
 import { lcg } from '../testing/notesSeed';
 import { median, runShell, timeQueriesInShell } from '../testing/sqliteShell';
 
 /*
  * Global search at 100,000 notes: `searchAll` through the real host (both of its queries, the
- * transport, JSON and the mapping) against the same two statements with the same match text run by
- * SQLite alone in the sqlite3 shell on the file the host wrote. The notes are written in a language
+ * transport, JSON and the mapping) against SQLite alone in the sqlite3 shell on the file the host
+ * wrote, running the search in its plain form: the events statement as the host gets it, and the
+ * notes as one statement ranked by the index's own sorted cursor (the shell has no host ranking). The notes are written in a language
  * of generated words with a natural spread (a few words very common, most rare), so that a one-letter
  * prefix matches a large share of the notes, as it does in real text, and longer prefixes fewer.
  */
@@ -102,6 +111,14 @@ async function seedNotes(databaseFile: string) {
   await runShell(['-bail', databaseFile, `.read ${script}`]);
 }
 
+/** The notes hits ranked by the index itself, in one statement: what the host's three steps replace. */
+const PLAIN_NOTE_HITS = `SELECT n.id AS id, highlight(search_index, 2, char(1), char(2)) AS title,
+  snippet(search_index, 3, char(1), char(2), '…', 14) AS snippet, NULL AS date
+FROM search_index JOIN notes n ON n.id = search_index.entity_id
+WHERE search_index MATCH $1 AND search_index.rowid > 0 AND search_index.entity_type = 'note'
+  AND n.deleted_at IS NULL AND n.trashed_at IS NULL
+ORDER BY search_index.rank LIMIT $2`;
+
 /** The statement as the shell must be given it, with each bound value written in as a literal. */
 function withValues(query: string, values: readonly SqlValue[]): string {
   return query.replace(/\$(\d+)/g, (_, index: string) => {
@@ -149,6 +166,18 @@ it('answers a search at 100,000 notes close to the speed of SQLite alone', async
     recording = undefined;
     expect(statements).toHaveLength(2);
     expect(hits.length).toBeGreaterThan(0);
+    // The same notes as the index's own ranking finds, in the same order, marked alike.
+    const shown = ({ id, title, snippet }: { id: string; title: string; snippet: string }) => ({
+      id,
+      title,
+      snippet,
+    });
+    const plainNotes = await getDatabase().select<{ id: string; title: string; snippet: string }>(
+      PLAIN_NOTE_HITS,
+      [buildMatchQuery(text), SEARCH_LIMIT],
+    );
+    expect(hits.filter((hit) => hit.type === 'note').map(shown)).toEqual(plainNotes.map(shown));
+    const plain = [withValues(PLAIN_NOTE_HITS, [buildMatchQuery(text), SEARCH_LIMIT]), statements[1] ?? ''];
 
     const hostTimes: number[] = [];
     const shellTimes: number[] = [];
@@ -157,7 +186,7 @@ it('answers a search at 100,000 notes close to the speed of SQLite alone', async
       const start = performance.now();
       await searchAll(text);
       const hostMs = performance.now() - start;
-      const shellMs = await timeQueriesInShell(file, statements, SHELL_PASSES);
+      const shellMs = await timeQueriesInShell(file, plain, SHELL_PASSES);
       hostTimes.push(hostMs);
       shellTimes.push(shellMs);
       ratios.push(hostMs / Math.max(shellMs, 0.2));

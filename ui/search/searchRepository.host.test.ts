@@ -102,6 +102,19 @@ describe('searchAll', () => {
     expect((await ids('ремонт')).toSorted()).toEqual([live, trashed].toSorted());
   });
 
+  it('fills the limit with live notes when the best matches are all out of sight', async () => {
+    const weak = [
+      await note('Смета', 'смета на ремонт и прочие расходы этого месяца'),
+      await note('Планы', 'ремонт когда-нибудь потом, после отпуска и переезда'),
+    ];
+    for (let i = 0; i < 3; i++) {
+      const strong = await note('Ремонт', 'ремонт ремонт');
+      if (i === 0) await deleteNoteForever(strong);
+      else await trashNote(strong);
+    }
+    expect((await searchAll('ремонт', 2)).map((hit) => hit.id).toSorted()).toEqual(weak.toSorted());
+  });
+
   it('treats operators, quotes and SQL in the text as words, and runs nothing for quotes alone', async () => {
     const plan = await note('План', 'near план встречи');
     await note('Другое', 'title и body');
