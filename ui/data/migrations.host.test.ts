@@ -162,9 +162,9 @@ describe('start-up migrations', () => {
   });
 });
 
-describe('the search index rebuild', () => {
-  const found = MIGRATIONS.find((m) => m.name.startsWith('search index by kind'));
-  if (!found) throw new Error('no search index rebuild among the migrations');
+describe.each(['search index by kind', 'search index with four-letter'])('the rebuild "%s…"', (name) => {
+  const found = MIGRATIONS.find((m) => m.name.startsWith(name));
+  if (!found) throw new Error(`no migration "${name}"`);
   const REBUILD = found;
 
   /** A database as the versions before the rebuild left it, with a note and an event in its index. */
@@ -195,7 +195,7 @@ describe('the search index rebuild', () => {
   it.each(REBUILD.statements.map((statement, index) => [index, statement] as const))(
     'completes after a crash before step %i and keeps every entry, events below zero',
     async (index, statement) => {
-      const db = await databaseBeforeRebuild(`search-rebuild-${String(index)}.db`);
+      const db = await databaseBeforeRebuild(`search-rebuild-${String(REBUILD.version)}-${String(index)}.db`);
       await expect(initDatabase(() => Promise.resolve(recording(db, statement).handle))).rejects.toThrow(
         'simulated crash',
       );
@@ -210,11 +210,13 @@ describe('the search index rebuild', () => {
       const [index_] = await db.select<{ sql: string }>(
         "SELECT sql FROM sqlite_master WHERE name = 'search_index'",
       );
-      expect(index_?.sql).toContain("prefix = '1 2 3'");
+      expect(index_?.sql).toContain("prefix = '1 2 3 4'");
       await expectFullSchema(db);
     },
   );
+});
 
+describe('the search index', () => {
   it('numbers new and changed entries by kind, also when only events were indexed', async () => {
     const db = await openDatabase('sqlite:search-numbering.db');
     await initDatabase(() => Promise.resolve(db));

@@ -44,6 +44,31 @@ END`,
   ];
 }
 
+/**
+ * The index rebuilt under another name with prefix terms of the given lengths and swapped in; each
+ * entry keeps the row number `rowid` gives it (an expression over the old index's row). Its triggers
+ * go first, since a rename is refused while a trigger names a table that is missing. Every step can
+ * run again after a crash at any point: a missing index is recreated empty, the copy runs only into
+ * an empty rebuild, and the row numbers it gives are final.
+ */
+function searchIndexRebuild(prefix: string, rowid: string): string[] {
+  return [
+    ...SEARCHED_KINDS.flatMap(({ table }) => [
+      `DROP TRIGGER IF EXISTS ${table}_search_ai`,
+      `DROP TRIGGER IF EXISTS ${table}_search_au`,
+    ]),
+    `CREATE VIRTUAL TABLE IF NOT EXISTS search_index USING fts5(${SEARCH_COLUMNS}, tokenize = '${SEARCH_TOKENIZER}')`,
+    `CREATE VIRTUAL TABLE IF NOT EXISTS search_rebuild USING fts5(${SEARCH_COLUMNS}, tokenize = '${SEARCH_TOKENIZER}', prefix = '${prefix}')`,
+    `INSERT INTO search_rebuild (rowid, entity_type, entity_id, title, body)
+  SELECT ${rowid}, entity_type, entity_id, title, body
+  FROM search_index WHERE NOT EXISTS (SELECT 1 FROM search_rebuild)`,
+    'DROP TABLE search_index',
+    'ALTER TABLE search_rebuild RENAME TO search_index',
+    'CREATE INDEX IF NOT EXISTS idx_search_entity ON search_index_content(c1)',
+    ...SEARCHED_KINDS.flatMap(searchTriggers),
+  ];
+}
+
 export const MIGRATIONS: readonly Migration[] = [
   {
     version: 1,
@@ -138,29 +163,21 @@ END`,
   {
     version: 5,
     name: 'search index by kind, with prefix terms',
-    statements: [
-      // The index is rebuilt under another name and swapped in; its triggers go first, since a
-      // rename is refused while a trigger names a table that is missing. Every step can run again
-      // after a crash at any point: a missing index is recreated empty, the copy runs only into an
-      // empty rebuild, and an event row is moved below zero only once.
-      ...SEARCHED_KINDS.flatMap(({ table }) => [
-        `DROP TRIGGER IF EXISTS ${table}_search_ai`,
-        `DROP TRIGGER IF EXISTS ${table}_search_au`,
-      ]),
-      `CREATE VIRTUAL TABLE IF NOT EXISTS search_index USING fts5(${SEARCH_COLUMNS}, tokenize = '${SEARCH_TOKENIZER}')`,
-      // Prefix terms of one to three letters: a search is typed one letter at a time, and without
-      // them a short prefix merges the lists of every word it begins.
-      `CREATE VIRTUAL TABLE IF NOT EXISTS search_rebuild USING fts5(${SEARCH_COLUMNS}, tokenize = '${SEARCH_TOKENIZER}', prefix = '1 2 3')`,
-      // Events below zero, notes above: each kind's search then reads only its own rows. Filtering
-      // by the kind column instead reads the stored text of every match of the other kind.
-      `INSERT INTO search_rebuild (rowid, entity_type, entity_id, title, body)
-  SELECT CASE WHEN entity_type = 'event' AND rowid > 0 THEN -rowid ELSE rowid END, entity_type, entity_id, title, body
-  FROM search_index WHERE NOT EXISTS (SELECT 1 FROM search_rebuild)`,
-      'DROP TABLE search_index',
-      'ALTER TABLE search_rebuild RENAME TO search_index',
-      'CREATE INDEX IF NOT EXISTS idx_search_entity ON search_index_content(c1)',
-      ...SEARCHED_KINDS.flatMap(searchTriggers),
-    ],
+    // Prefix terms of one to three letters: a search is typed one letter at a time, and without them
+    // a short prefix merges the lists of every word it begins. Events go below zero, notes above:
+    // each kind's search then reads only its own rows, where filtering by the kind column reads the
+    // stored text of every match of the other kind.
+    statements: searchIndexRebuild(
+      '1 2 3',
+      "CASE WHEN entity_type = 'event' AND rowid > 0 THEN -rowid ELSE rowid END",
+    ),
+  },
+  {
+    version: 6,
+    name: 'search index with four-letter prefix terms',
+    // Four letters too: Russian words share their first four letters by the hundred ("пере",
+    // "пред", "прив"), and such a prefix merged the lists of all of them twice in every search.
+    statements: searchIndexRebuild('1 2 3 4', 'rowid'),
   },
 ];
 
