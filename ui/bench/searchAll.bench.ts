@@ -15,14 +15,17 @@ import { searchAll, SEARCH_LIMIT } from '../search/searchRepository';
 import { startNoctavoDev, type RunningHost } from '../testing/noctavoDev';
 import { lcg } from '../testing/notesSeed';
 import { median, runShell, timeQueriesInShell } from '../testing/sqliteShell';
+import { timeQueriesInProcess } from '../testing/statementTimer';
 
 /*
  * Global search at 100,000 notes: `searchAll` through the real host (both of its queries, the
- * transport, JSON and the mapping) against SQLite alone in the sqlite3 shell on the file the host
- * wrote, running the search in its plain form: the events statement as the host gets it, and the
- * notes as one statement ranked by the index's own sorted cursor (the shell has no host ranking). The notes are written in a language
- * of generated words with a natural spread (a few words very common, most rare), so that a one-letter
- * prefix matches a large share of the notes, as it does in real text, and longer prefixes fewer.
+ * transport, JSON and the mapping) against two references on the file the host wrote: the same
+ * statements in the host's SQLite alone, in a process of its own (statement_timer), and the search
+ * in its plain form in the sqlite3 shell (the events statement as sent, the notes as one statement
+ * ranked by the index's own sorted cursor: the shell has no host ranking). The notes are written in
+ * a language of generated words with a natural spread (a few words very common, most rare), so that
+ * a one-letter prefix matches a large share of the notes, as it does in real text, and longer
+ * prefixes fewer.
  */
 
 const DATABASE = 'bench-search.db';
@@ -180,22 +183,28 @@ it('answers a search at 100,000 notes close to the speed of SQLite alone', async
     const plain = [withValues(PLAIN_NOTE_HITS, [buildMatchQuery(text), SEARCH_LIMIT]), statements[1] ?? ''];
 
     const hostTimes: number[] = [];
+    const sameTimes: number[] = [];
     const shellTimes: number[] = [];
-    const ratios: number[] = [];
+    const sameRatios: number[] = [];
+    const shellRatios: number[] = [];
     for (let round = 0; round < ROUNDS; round++) {
       const start = performance.now();
       await searchAll(text);
       const hostMs = performance.now() - start;
+      const sameMs = await timeQueriesInProcess(file, statements, SHELL_PASSES);
       const shellMs = await timeQueriesInShell(file, plain, SHELL_PASSES);
       hostTimes.push(hostMs);
+      sameTimes.push(sameMs);
       shellTimes.push(shellMs);
-      ratios.push(hostMs / Math.max(shellMs, 0.2));
+      sameRatios.push(hostMs / Math.max(sameMs, 0.2));
+      shellRatios.push(hostMs / Math.max(shellMs, 0.2));
     }
     const p95 = hostTimes.toSorted((a, b) => a - b)[Math.ceil(ROUNDS * 0.95) - 1] ?? NaN;
     report(
       `${label.padEnd(28)} "${text}": searchAll p50 ${median(hostTimes).toFixed(1)} ms, ` +
-        `p95 ${p95.toFixed(1)} ms; SQLite alone ${median(shellTimes).toFixed(1)} ms; ` +
-        `ratio ${median(ratios).toFixed(2)}`,
+        `p95 ${p95.toFixed(1)} ms; the same statements in process ${median(sameTimes).toFixed(1)} ms, ` +
+        `ratio ${median(sameRatios).toFixed(2)}; the plain form in the shell ${median(shellTimes).toFixed(1)} ms, ` +
+        `ratio ${median(shellRatios).toFixed(2)}`,
     );
   }
 }, 2_400_000);
