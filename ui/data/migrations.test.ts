@@ -12,10 +12,11 @@ describe('MIGRATIONS', () => {
     expect(MIGRATIONS.map((m) => m.version)).toEqual(MIGRATIONS.map((_m, i) => i + 1));
   });
 
-  it('only adds objects, each guarded so that a version can run twice, outside the index rebuild', () => {
-    // The rebuild swaps the search index in steps; its host test crashes it before each one.
-    const adding = MIGRATIONS.filter((m) => !m.name.startsWith('search index by kind'));
-    expect(adding).toHaveLength(MIGRATIONS.length - 1);
+  it('only adds objects, each guarded so that a version can run twice, outside the index rebuilds', () => {
+    // A rebuild swaps the search index in steps; its host test crashes it before each one.
+    const rebuilds = ['search index by kind', 'search index with four-letter'];
+    const adding = MIGRATIONS.filter((m) => !rebuilds.some((name) => m.name.startsWith(name)));
+    expect(adding).toHaveLength(MIGRATIONS.length - rebuilds.length);
     for (const statement of adding.flatMap((m) => m.statements)) {
       expect(statement).toMatch(/^CREATE (TABLE|INDEX|VIRTUAL TABLE|TRIGGER) IF NOT EXISTS /);
       expect(statement).not.toMatch(/\b(DROP|ALTER)\b/i);
