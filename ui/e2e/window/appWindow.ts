@@ -230,6 +230,23 @@ export class AppWindow {
   }
 
   /**
+   * Waits until nothing matches the XPath `selector`, asked of the page itself: the driver's own
+   * lookup can find an element as it is being removed and then fail with a stale handle.
+   */
+  async waitForGone(selector: string, timeout = 10_000): Promise<void> {
+    await this.browser.waitUntil(
+      () =>
+        this.browser.execute(
+          (xpath) =>
+            document.evaluate(`count(${xpath})`, document, null, XPathResult.NUMBER_TYPE, null)
+              .numberValue === 0,
+          selector,
+        ),
+      { timeout, timeoutMsg: `still on the page: ${selector}` },
+    );
+  }
+
+  /**
    * The text of the first element `selector` finds, spaces collapsed: its textContent, as
    * Playwright's text checks read it. WebKit's driver gives no rendered text for some visible
    * elements (the note rows of the windowed list, the image that follows a dragging pointer).

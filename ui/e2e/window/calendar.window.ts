@@ -143,7 +143,7 @@ describe('the month calendar in the real window', () => {
     expect(await count(`//div[${hasClass('month-day-selected')}]`)).toBe(0);
     // The title has the focus as the editor opens: typing goes there, and Enter saves.
     await app.type('Командировка\n');
-    await app.get(editor).waitForExist({ reverse: true });
+    await app.waitForGone(editor);
 
     await expect
       .poll(() =>

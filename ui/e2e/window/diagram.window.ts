@@ -77,11 +77,11 @@ describe('a flowchart in the real window', () => {
     await app.get(byRole('button', 'Добавить: Действие')).click();
     await app.get(blockText).waitForDisplayed();
     await app.type('Заявка\n');
-    await app.get(blockText).waitForExist({ reverse: true });
+    await app.waitForGone(blockText);
     await app.get(byRole('button', 'Добавить: Условие')).click();
     await app.get(blockText).waitForDisplayed();
     await app.type('\uE00C');
-    await app.get(blockText).waitForExist({ reverse: true });
+    await app.waitForGone(blockText);
 
     await expect
       .poll(() => storedChart()?.nodes.map((block) => block.data.label))

@@ -80,7 +80,7 @@ describe('the kanban board in the real window', () => {
     await app.release();
     await expect.poll(storedColumns).toEqual({ todo: ['call', 'strip'], doing: ['paint', 'tiles'] });
     // The image that followed the pointer settles and goes.
-    await app.get(dragImage).waitForExist({ reverse: true, timeout: 5_000 });
+    await app.waitForGone(dragImage, 5_000);
     expect(await app.texts(cardTitles('Нужно сделать'))).toEqual(['Позвонить мастеру', 'Снять обои']);
 
     await app.dragOver(card('Снять обои'), card('Позвонить мастеру'));
@@ -89,7 +89,7 @@ describe('the kanban board in the real window', () => {
       .poll(() => app.texts(cardTitles('Нужно сделать')))
       .toEqual(['Снять обои', 'Позвонить мастеру']);
     await expect.poll(storedColumns).toEqual({ todo: ['strip', 'call'], doing: ['paint', 'tiles'] });
-    await app.get(dragImage).waitForExist({ reverse: true, timeout: 5_000 });
+    await app.waitForGone(dragImage, 5_000);
     // The stored orders are distinct numbers within each column, so the order read back is the one shown.
     const orders = app.storedRows<{ column_id: string; n: number; distinct_orders: number }>(
       "SELECT column_id, count(*) AS n, count(DISTINCT sort_order) AS distinct_orders FROM kanban_cards WHERE board_id = 'b' GROUP BY column_id ORDER BY column_id",

@@ -72,9 +72,7 @@ describe('the Today page in the real window', () => {
         { id: 'done', is_done: 1 },
         { id: 'late', is_done: 1 },
       ]);
-    await app.get(`${MAIN}//section[.//h2[starts-with(normalize-space(.), "Просрочено")]]`).waitForExist({
-      reverse: true,
-    });
+    await app.waitForGone(`${MAIN}//section[.//h2[starts-with(normalize-space(.), "Просрочено")]]`);
     await app.screenshot('today');
     app.expectNoProblems();
   });

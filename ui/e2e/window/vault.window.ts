@@ -68,7 +68,7 @@ describe('the password vault in the real window', () => {
     await typeInto(inside(editor, field('Логин')), 'me@example.com');
     await typeInto(inside(editor, field('Пароль')), PASSWORD);
     await app.get(inside(editor, byRole('button', 'Сохранить'))).click();
-    await app.get(editor).waitForExist({ reverse: true });
+    await app.waitForGone(editor);
     await app.get(card('Банк')).waitForDisplayed();
 
     // What is stored is ciphertext: neither the password nor the login nor the title shows in the row,
@@ -101,7 +101,7 @@ describe('the password vault in the real window', () => {
     await paste();
     await expect.poll(() => app.get(search).getValue()).toBe(PASSWORD);
     // Search never looks at passwords: the card holding it is not found by it.
-    await app.get(card('Банк')).waitForExist({ reverse: true });
+    await app.waitForGone(card('Банк'));
     await app.screenshot('vault');
 
     // Thirty seconds after the copy the password is wiped from the clipboard: a paste then gives nothing.
