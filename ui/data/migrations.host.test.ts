@@ -8,6 +8,7 @@ import {
   resetDatabaseForTests,
   type Database,
 } from './index';
+import { swapsSearchIndex } from './migrations';
 
 const UUID_V7 = /^[0-9a-f]{8}-[0-9a-f]{4}-7[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
 const MIGRATION_STATEMENTS = new Set(MIGRATIONS.flatMap((m) => m.statements));
@@ -162,11 +163,7 @@ describe('start-up migrations', () => {
   });
 });
 
-describe.each(['search index by kind', 'search index with four-letter'])('the rebuild "%s…"', (name) => {
-  const found = MIGRATIONS.find((m) => m.name.startsWith(name));
-  if (!found) throw new Error(`no migration "${name}"`);
-  const REBUILD = found;
-
+describe.each(MIGRATIONS.filter(swapsSearchIndex))('the rebuild of version $version, $name', (REBUILD) => {
   /** A database as the versions before the rebuild left it, with a note and an event in its index. */
   async function databaseBeforeRebuild(file: string): Promise<Database> {
     const db = await openDatabase(`sqlite:${file}`);

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { MIGRATIONS } from './migrations';
+import { MIGRATIONS, swapsSearchIndex } from './migrations';
 
 const statements = MIGRATIONS.flatMap((m) => m.statements);
 
@@ -14,9 +14,9 @@ describe('MIGRATIONS', () => {
 
   it('only adds objects, each guarded so that a version can run twice, outside the index rebuilds', () => {
     // A rebuild swaps the search index in steps; its host test crashes it before each one.
-    const rebuilds = ['search index by kind', 'search index with four-letter'];
-    const adding = MIGRATIONS.filter((m) => !rebuilds.some((name) => m.name.startsWith(name)));
-    expect(adding).toHaveLength(MIGRATIONS.length - rebuilds.length);
+    const rebuilds = MIGRATIONS.filter(swapsSearchIndex);
+    const adding = MIGRATIONS.filter((m) => !swapsSearchIndex(m));
+    expect(rebuilds.map((m) => m.version)).toEqual([5, 6]);
     for (const statement of adding.flatMap((m) => m.statements)) {
       expect(statement).toMatch(/^CREATE (TABLE|INDEX|VIRTUAL TABLE|TRIGGER) IF NOT EXISTS /);
       expect(statement).not.toMatch(/\b(DROP|ALTER)\b/i);

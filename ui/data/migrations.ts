@@ -69,6 +69,11 @@ function searchIndexRebuild(prefix: string, rowid: string): string[] {
   ];
 }
 
+/** Whether the migration rebuilds the search index by the swap, whose steps are not all additions. */
+export function swapsSearchIndex(migration: Migration): boolean {
+  return migration.statements.some((statement) => statement.includes('search_rebuild'));
+}
+
 export const MIGRATIONS: readonly Migration[] = [
   {
     version: 1,
