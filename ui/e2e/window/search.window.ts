@@ -44,6 +44,7 @@ it('Ctrl+K finds notes best first and events by a prefix, and Enter opens the ch
   expect(await app.texts(titles(notes))).toEqual(['План недели', 'Платье']);
   expect(await app.texts(titles(group('События')))).toEqual(['Планёрка']);
   expect(await app.texts(inside(notes, '//mark'))).toContain('План');
+  await app.screenshot('search');
 
   await app.browser.action('key').down(ARROW_DOWN).up(ARROW_DOWN).down(ENTER).up(ENTER).perform();
   await app.browser.waitUntil(async () => (await app.route()) === '/notes/dress');
