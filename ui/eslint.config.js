@@ -44,6 +44,33 @@ export default tseslint.config(
   },
   ...interfaceLayers(import.meta.dirname),
   {
+    // The editor's code loads after the start page's first frame (notes/editor/LazyNoteEditor.tsx);
+    // a single import of it from anywhere else would put it back into the start's script.
+    files: INTERFACE_FILES,
+    ignores: ['notes/editor/**'],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        {
+          patterns: [
+            {
+              group: [
+                '@tiptap/*',
+                'prosemirror-*',
+                'markdown-it',
+                'markdown-it/*',
+                'linkifyjs',
+                '**/editor/*',
+              ],
+              message:
+                'Use the note editor through the notes feature: its code is loaded after the first frame.',
+            },
+          ],
+        },
+      ],
+    },
+  },
+  {
     files: INTERFACE_FILES,
     languageOptions: { globals: globals.browser },
   },

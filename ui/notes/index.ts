@@ -1,5 +1,5 @@
 export { BacklinksPanel } from './BacklinksPanel';
-export { NoteEditor, type NoteEditorProps } from './editor';
+export { NoteEditor, preloadNoteEditor, type NoteEditorProps } from './editor';
 export {
   createFolderWithPrompt,
   deleteFolderWithConfirm,

@@ -1,1 +1,2 @@
-export { NoteEditor, type NoteEditorProps } from './NoteEditor';
+export { NoteEditor, preloadNoteEditor } from './LazyNoteEditor';
+export type { NoteEditorProps } from './NoteEditor';

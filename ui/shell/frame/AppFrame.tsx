@@ -6,6 +6,7 @@ import {
   DragImage,
   NoteCalendarPanelContext,
   NotesDragContext,
+  preloadNoteEditor,
   type NoteCalendarPanelProps,
   refreshNotes,
   useNotesStore,
@@ -31,7 +32,7 @@ export function AppFrame() {
   const sidebarExpanded = useUiState((state) => state.sidebarExpanded);
   useSearchShortcut();
   useEffect(() => {
-    reportFirstFrame();
+    reportFirstFrame(preloadNoteEditor);
     void refreshNotes();
   }, []);
 
