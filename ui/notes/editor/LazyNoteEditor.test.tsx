@@ -11,9 +11,12 @@ describe('the note editor loaded after start', () => {
     expect(container.querySelector('.nv-note-editor[aria-busy="true"]')).not.toBeNull();
     expect(editorOf(container)).toBeNull();
     // Loading the editor's modules untransformed takes a while under the test runner.
-    await waitFor(() => expect(editorOf(container)?.querySelector('strong')?.textContent).toBe('строка'), {
-      timeout: 15_000,
-    });
+    await waitFor(
+      () => {
+        expect(editorOf(container)?.querySelector('strong')?.textContent).toBe('строка');
+      },
+      { timeout: 15_000 },
+    );
     expect(container.querySelector('[aria-busy]')).toBeNull();
   });
 
