@@ -2,6 +2,7 @@
 // floor: stepping the same rows with the SQLite C API and touching every value, no JSON.
 // Compare BM_SelectReply with BM_StepOnly; their ratio is the bridge's overhead.
 
+#include "core/ascii_reply.hpp"
 #include "core/command_router.hpp"
 #include "core/host_commands.hpp"
 #include "core/sql_bridge.hpp"
@@ -174,10 +175,44 @@ void BM_SelectReusing(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// The reply of a list without bodies: ASCII but for the titles' letters, which the reply
+// channel writes as escapes before the page gets it. Against copying the same text once.
+const std::string& summaryReply() {
+    static const std::string reply = [] {
+        noctavo::SqlBridge bridge(fixture().dir);
+        (void)bridge.load("sqlite:bench.db");
+        return bridge
+            .select("sqlite:bench.db",
+                    "SELECT id, folder_id, title, is_pinned, daily_date, tag_ids, created_at, "
+                    "updated_at, trashed_at FROM notes",
+                    nlohmann::json::array())
+            .value();
+    }();
+    return reply;
+}
+
+void BM_CopySummaries(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string copy(summaryReply());
+        benchmark::DoNotOptimize(copy);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(summaryReply().size()));
+}
+
+void BM_EscapeSummaries(benchmark::State& state) {
+    for (auto _ : state) {
+        auto escaped = noctavo::json::asciiEscapedIfSmaller(summaryReply());
+        benchmark::DoNotOptimize(escaped);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(summaryReply().size()));
+}
+
 BENCHMARK(BM_StepOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectReply)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectCommand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectReusing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopySummaries)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EscapeSummaries)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace noctavo::json {
 namespace {
@@ -22,17 +23,48 @@ bool isContinuation(unsigned char byte) {
     return (byte & 0xC0U) == 0x80U;
 }
 
+// A list reply is megabytes of ASCII with a few letters here and there: both passes below
+// step over plain text eight bytes at a time, which made them several times faster.
+constexpr std::size_t kWord = sizeof(std::uint64_t);
+
+bool wordIsAscii(std::string_view text, std::size_t at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, kWord);
+    return (word & 0x8080808080808080ULL) == 0;
+}
+
+// The end of the run of ASCII that starts at `at`.
+std::size_t asciiRunEnd(std::string_view text, std::size_t at) {
+    while (at + kWord <= text.size() && wordIsAscii(text, at)) {
+        at += kWord;
+    }
+    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80U) {
+        ++at;
+    }
+    return at;
+}
+
 } // namespace
 
 std::optional<std::string> asciiEscapedIfSmaller(std::string_view json) {
     // Sizes of the page's copy: two bytes per UTF-16 unit as it stands, one per byte escaped.
     std::size_t units = 0;
     std::size_t escaped = 0;
+    std::size_t nextCheck = 0;
     for (std::size_t at = 0; at < json.size(); ++at) {
         // Text that is mostly Cyrillic is given up on early: even if all the rest were ASCII,
         // which adds one byte escaped and two as it stands, escaping could no longer pay.
-        if ((at & 0xFFFU) == 0 && escaped >= 2 * units + (json.size() - at)) {
-            return std::nullopt;
+        if (at >= nextCheck) {
+            if (escaped >= 2 * units + (json.size() - at)) {
+                return std::nullopt;
+            }
+            nextCheck = at + 0x1000U;
+        }
+        if (at + kWord <= json.size() && wordIsAscii(json, at)) {
+            units += kWord;
+            escaped += kWord;
+            at += kWord - 1;
+            continue;
         }
         const auto byte = static_cast<unsigned char>(json[at]);
         if (byte < 0x80U) {
@@ -55,8 +87,9 @@ std::optional<std::string> asciiEscapedIfSmaller(std::string_view json) {
     for (std::size_t at = 0; at < json.size();) {
         const auto lead = static_cast<unsigned char>(json[at]);
         if (lead < 0x80U) {
-            out += static_cast<char>(lead);
-            ++at;
+            const std::size_t end = asciiRunEnd(json, at);
+            out.append(json.substr(at, end - at));
+            at = end;
             continue;
         }
         std::size_t length = 0;

@@ -30,7 +30,7 @@ void appendWhole(std::string& out, const RowSet& rows) {
     }
 }
 
-// Rows found in `base` are written as runs [from, to]; the rest as themselves. A row is first
+// Rows found in `base` are written as runs {"from", "to"}; the rest as themselves. A row is first
 // compared with the one at the same place, the common case when a few rows changed in place;
 // rows that moved are found through an index of the base built only when first needed.
 void appendDifference(std::string& out, const RowSet& rows, const RowSet& base) {
@@ -63,11 +63,11 @@ void appendDifference(std::string& out, const RowSet& rows, const RowSet& base) 
             return;
         }
         separate();
-        out.push_back('[');
+        out.append(R"({"from":)");
         json::appendInteger(out, runFrom);
-        out.push_back(',');
+        out.append(R"(,"to":)");
         json::appendInteger(out, runTo);
-        out.push_back(']');
+        out.push_back('}');
         runFrom = -1;
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -99,8 +99,10 @@ std::string ResultReuse::reply(const std::string& key, std::string_view base, Ro
             std::lock_guard lock(mutex_);
             std::erase_if(kept_, [&](const Kept& kept) { return kept.key == key; });
         }
-        out.reserve(rows.text.size() + rows.size() + 16);
-        out.append(R"({"rows":[)");
+        out.reserve(rows.columns.size() + rows.text.size() + rows.size() + 32);
+        out.append(R"({"columns":)");
+        out.append(rows.columns);
+        out.append(R"(,"rows":[)");
         appendWhole(out, rows);
         out.append("]}");
         return out;
@@ -113,7 +115,9 @@ std::string ResultReuse::reply(const std::string& key, std::string_view base, Ro
         std::lock_guard lock(mutex_);
         for (auto it = kept_.begin(); it != kept_.end(); ++it) {
             if (it->key == key) {
-                if (!base.empty() && it->token == base) {
+                // Rows are compared as arrays of values, which mean the same only under the
+                // same column names.
+                if (!base.empty() && it->token == base && it->rows->columns == current->columns) {
                     previous = it->rows;
                 }
                 kept_.erase(it);
@@ -127,15 +131,18 @@ std::string ResultReuse::reply(const std::string& key, std::string_view base, Ro
         }
     }
 
+    out.reserve(current->columns.size() + (previous ? 0 : current->text.size() + current->size()) +
+                96);
     out.append(R"({"token":)");
     json::appendString(out, token);
+    out.append(R"(,"columns":)");
+    out.append(current->columns);
     if (previous) {
         out.append(R"(,"base":)");
         json::appendString(out, base);
         out.append(R"(,"rows":[)");
         appendDifference(out, *current, *previous);
     } else {
-        out.reserve(current->text.size() + current->size() + 64);
         out.append(R"(,"rows":[)");
         appendWhole(out, *current);
     }

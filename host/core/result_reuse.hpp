@@ -15,8 +15,10 @@ namespace noctavo {
 // page reloads whole lists after every change, and most of each list is what it got last
 // time; handing the web view megabytes it already has costs far more than running the query.
 //
-// A reply is {"token", "base"?, "rows"}. Without "base", "rows" are the result's rows. With
-// it, each entry of "rows" is either a row or a pair [from, to], meaning rows from..to-1 of
+// A reply is {"token"?, "base"?, "columns", "rows"}: the column names once, and each row as an
+// array of its values in their order, which takes a quarter less text through the web view than
+// an object per row naming every column. Without "base", "rows" are the result's rows. With
+// it, each entry of "rows" is either a row or a run {"from", "to"}, meaning rows from..to-1 of
 // the result the page received under that token. A result below `kKeepFrom` bytes or of fewer
 // than `kKeepFromRows` rows is sent whole and without a token: there is little to save, and a
 // single long note must not push a list out of the few results kept.

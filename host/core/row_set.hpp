@@ -7,9 +7,12 @@
 
 namespace noctavo {
 
-// The rows of one result, each written as a JSON object, kept in one buffer: row i is the
-// text between ends[i - 1] (0 for the first) and ends[i].
+// The rows of one result, each written as a JSON array of its values in the order of
+// `columns`, kept in one buffer: row i is the text between ends[i - 1] (0 for the first) and
+// ends[i].
 struct RowSet {
+    // The column names, as a JSON array.
+    std::string columns;
     std::string text;
     std::vector<std::size_t> ends;
 

@@ -399,84 +399,133 @@ std::vector<std::string> columnKeys(sqlite3_stmt* statement) {
     return keys;
 }
 
-void appendRow(std::string& out, sqlite3_stmt* statement, const std::vector<std::string>& keys) {
+std::string columnNames(sqlite3_stmt* statement) {
+    std::string names = "[";
+    for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+        if (column > 0) {
+            names.push_back(',');
+        }
+        const char* name = sqlite3_column_name(statement, column);
+        json::appendString(names, name ? name : "");
+    }
+    names.push_back(']');
+    return names;
+}
+
+void appendValue(std::string& out, sqlite3_stmt* statement, int index) {
+    switch (sqlite3_column_type(statement, index)) {
+    case SQLITE_INTEGER:
+        json::appendInteger(out, sqlite3_column_int64(statement, index));
+        break;
+    case SQLITE_FLOAT:
+        json::appendNumber(out, sqlite3_column_double(statement, index));
+        break;
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, index));
+        json::appendString(out, std::string_view(text ? text : "", size));
+        break;
+    }
+    case SQLITE_BLOB: {
+        // No table stores blobs; if one appears it travels as its byte values.
+        const auto* bytes =
+            static_cast<const unsigned char*>(sqlite3_column_blob(statement, index));
+        const int size = sqlite3_column_bytes(statement, index);
+        out.push_back('[');
+        for (int i = 0; i < size; ++i) {
+            if (i > 0) {
+                out.push_back(',');
+            }
+            json::appendInteger(out, bytes[i]);
+        }
+        out.push_back(']');
+        break;
+    }
+    default:
+        out.append("null");
+        break;
+    }
+}
+
+void appendObjectRow(std::string& out, sqlite3_stmt* statement,
+                     const std::vector<std::string>& keys) {
     out.push_back('{');
     for (std::size_t column = 0; column < keys.size(); ++column) {
         if (column > 0) {
             out.push_back(',');
         }
         out.append(keys[column]);
-        const int index = static_cast<int>(column);
-        switch (sqlite3_column_type(statement, index)) {
-        case SQLITE_INTEGER:
-            json::appendInteger(out, sqlite3_column_int64(statement, index));
-            break;
-        case SQLITE_FLOAT:
-            json::appendNumber(out, sqlite3_column_double(statement, index));
-            break;
-        case SQLITE_TEXT: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
-            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, index));
-            json::appendString(out, std::string_view(text ? text : "", size));
-            break;
-        }
-        case SQLITE_BLOB: {
-            // No table stores blobs; if one appears it travels as its byte values.
-            const auto* bytes =
-                static_cast<const unsigned char*>(sqlite3_column_blob(statement, index));
-            const int size = sqlite3_column_bytes(statement, index);
-            out.push_back('[');
-            for (int i = 0; i < size; ++i) {
-                if (i > 0) {
-                    out.push_back(',');
-                }
-                json::appendInteger(out, bytes[i]);
-            }
-            out.push_back(']');
-            break;
-        }
-        default:
-            out.append("null");
-            break;
-        }
+        appendValue(out, statement, static_cast<int>(column));
     }
     out.push_back('}');
+}
+
+void appendArrayRow(std::string& out, sqlite3_stmt* statement, int columns) {
+    out.push_back('[');
+    for (int column = 0; column < columns; ++column) {
+        if (column > 0) {
+            out.push_back(',');
+        }
+        appendValue(out, statement, column);
+    }
+    out.push_back(']');
+}
+
+} // namespace
+
+namespace {
+
+// Steps a bound statement to its end, handing each row to `onRow`.
+template <typename Bound, typename OnRow>
+Result<void> stepRows(Bound& bound, OnRow onRow) {
+    sqlite3_stmt* statement = bound.statement.get();
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        onRow(statement);
+    }
+    if (rc != SQLITE_DONE) {
+        return sqliteError(bound.lease.get());
+    }
+    return {};
 }
 
 } // namespace
 
 Result<void> SqlBridge::appendRows(std::string_view connection, std::string_view sql,
-                                   const nlohmann::json& values, std::string& out,
-                                   std::vector<std::size_t>* ends) {
+                                   const nlohmann::json& values, std::string& out) {
     auto bound = prepareBound(connection, sql, values);
     if (!bound) {
         return bound.error();
     }
-    sqlite3* db = bound.value().lease.get();
-    sqlite3_stmt* statement = bound.value().statement.get();
-    const auto keys = columnKeys(statement);
+    const auto keys = columnKeys(bound.value().statement.get());
     bool first = true;
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        if (!first && ends == nullptr) {
+    return stepRows(bound.value(), [&](sqlite3_stmt* statement) {
+        if (!first) {
             out.push_back(',');
         }
         first = false;
-        appendRow(out, statement, keys);
-        if (ends != nullptr) {
-            ends->push_back(out.size());
-        }
+        appendObjectRow(out, statement, keys);
+    });
+}
+
+Result<void> SqlBridge::collectRows(std::string_view connection, std::string_view sql,
+                                    const nlohmann::json& values, RowSet& rows) {
+    auto bound = prepareBound(connection, sql, values);
+    if (!bound) {
+        return bound.error();
     }
-    if (rc != SQLITE_DONE) {
-        return sqliteError(db);
-    }
-    return {};
+    rows.columns = columnNames(bound.value().statement.get());
+    const int columns = sqlite3_column_count(bound.value().statement.get());
+    return stepRows(bound.value(), [&](sqlite3_stmt* statement) {
+        appendArrayRow(rows.text, statement, columns);
+        rows.ends.push_back(rows.text.size());
+    });
 }
 
 Result<std::string> SqlBridge::select(std::string_view connection, std::string_view sql,
                                       const nlohmann::json& values) {
     std::string out = "[";
-    if (auto written = appendRows(connection, sql, values, out, nullptr); !written) {
+    if (auto written = appendRows(connection, sql, values, out); !written) {
         return written.error();
     }
     out.push_back(']');
@@ -487,7 +536,7 @@ Result<std::string> SqlBridge::selectReusing(std::string_view connection, std::s
                                              const nlohmann::json& values, std::string_view base) {
     // The connection is back in its pool once the rows are written, before the reply is.
     RowSet rows;
-    if (auto written = appendRows(connection, sql, values, rows.text, &rows.ends); !written) {
+    if (auto written = collectRows(connection, sql, values, rows); !written) {
         return written.error();
     }
     std::string key = reuseKeyPrefix(connection);

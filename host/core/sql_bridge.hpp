@@ -49,11 +49,12 @@ class SqlBridge {
     // One statement prepared and bound on a pooled connection of `connection`.
     Result<BoundStatement> prepareBound(std::string_view connection, std::string_view sql,
                                         const nlohmann::json& values);
-    // Runs a select and appends each row to `out` as a JSON object: comma-separated when `ends`
-    // is null, else back to back with the end of each row recorded there.
+    // Runs a select and appends each row to `out` as a JSON object, comma-separated.
     Result<void> appendRows(std::string_view connection, std::string_view sql,
-                            const nlohmann::json& values, std::string& out,
-                            std::vector<std::size_t>* ends);
+                            const nlohmann::json& values, std::string& out);
+    // Runs a select into `rows`: each row a JSON array of values, back to back.
+    Result<void> collectRows(std::string_view connection, std::string_view sql,
+                             const nlohmann::json& values, RowSet& rows);
 
     std::filesystem::path appDirectory_;
     std::mutex mutex_;

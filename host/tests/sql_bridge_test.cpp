@@ -309,13 +309,19 @@ class ReusedResults : public SqlCommands {
         EXPECT_TRUE(text) << (text ? "" : text.error().message);
         reply = text ? json::parse(text.value()) : json::object();
         json rows = json::array();
+        const json& columns = reply["columns"];
         for (const auto& entry : reply["rows"]) {
-            if (!entry.is_array()) {
-                rows.push_back(entry);
+            if (entry.is_array()) {
+                EXPECT_EQ(entry.size(), columns.size());
+                json row = json::object();
+                for (std::size_t c = 0; c < columns.size(); ++c) {
+                    row[columns[c].get<std::string>()] = entry[c];
+                }
+                rows.push_back(row);
                 continue;
             }
             EXPECT_EQ(reply.value("base", ""), base) << "a run without a base";
-            for (int i = entry[0].get<int>(); i < entry[1].get<int>(); ++i) {
+            for (int i = entry["from"].get<int>(); i < entry["to"].get<int>(); ++i) {
                 rows.push_back(held.at(static_cast<std::size_t>(i)));
             }
         }
@@ -381,7 +387,7 @@ TEST_F(ReusedResults, MovedRowsAreFoundAndUnknownBasesIgnored) {
     execute("DELETE FROM r WHERE id = 1");
     auto rows = selectReusing(kAll, token, reply);
     EXPECT_EQ(rows, select(kAll));
-    EXPECT_EQ(reply["rows"], json::parse("[[1,300]]"));
+    EXPECT_EQ(reply["rows"], json::parse(R"([{"from":1,"to":300}])"));
 
     for (const auto& base : {token, std::string("someone-else-7")}) {
         SCOPED_TRACE(base);
@@ -391,10 +397,23 @@ TEST_F(ReusedResults, MovedRowsAreFoundAndUnknownBasesIgnored) {
     }
 }
 
+TEST_F(ReusedResults, ABaseUnderOtherColumnNamesIsNotUsed) {
+    json reply;
+    selectReusing("SELECT * FROM r", "", reply);
+    const std::string token = reply["token"];
+    // The same statement now names its columns differently, while every row's values are
+    // unchanged: runs of the held rows would hand out the old names.
+    execute("ALTER TABLE r RENAME COLUMN body TO text");
+    const auto rows = selectReusing("SELECT * FROM r", token, reply);
+    EXPECT_FALSE(reply.contains("base"));
+    EXPECT_EQ(rows, select("SELECT * FROM r"));
+    EXPECT_TRUE(rows[0].contains("text"));
+}
+
 TEST_F(ReusedResults, SmallOrFewRowResultsTravelWholeWithoutAToken) {
     json reply;
     const auto rows = selectReusing("SELECT id FROM r WHERE id < 5", "", reply);
-    EXPECT_EQ(reply, json::parse(R"({"rows":[{"id":1},{"id":2},{"id":3},{"id":4}]})"));
+    EXPECT_EQ(reply, json::parse(R"({"columns":["id"],"rows":[[1],[2],[3],[4]]})"));
     EXPECT_EQ(rows, select("SELECT id FROM r WHERE id < 5"));
     // One long row is large but not a list: keeping it could push a list out.
     const auto longRow = "SELECT group_concat(body) AS all_bodies FROM r";

@@ -2,18 +2,23 @@ import { describe, expect, it } from 'vitest';
 import { HeldResults, type ReusableReply } from './resultReuse';
 
 const row = (id: number) => ({ id, body: `строка ${String(id)}` });
+const columns = ['id', 'body'];
+/** A row as the host writes it: its values in the order of `columns`. */
+const values = (id: number) => [id, `строка ${String(id)}`];
+const run = (from: number, to: number) => ({ from, to });
 
 describe('HeldResults', () => {
   it('keeps a tokened result and rebuilds later replies against it', () => {
     const held = new HeldResults();
-    const first = held.accept('q', { token: 'a-1', rows: [row(1), row(2), row(3), row(4)] }, undefined);
+    const first = held.accept('q', { token: 'a-1', columns, rows: [1, 2, 3, 4].map(values) }, undefined);
+    expect(first).toEqual([row(1), row(2), row(3), row(4)]);
     const base = held.baseFor('q');
     expect(base?.token).toBe('a-1');
     expect(Object.isFrozen(first[0])).toBe(true);
 
     const second = held.accept(
       'q',
-      { token: 'a-2', base: 'a-1', rows: [[0, 2], { id: 9, body: 'новая' }, [3, 4]] },
+      { token: 'a-2', base: 'a-1', columns, rows: [run(0, 2), [9, 'новая'], run(3, 4)] },
       base,
     );
     expect(second).toEqual([row(1), row(2), { id: 9, body: 'новая' }, row(4)]);
@@ -23,36 +28,38 @@ describe('HeldResults', () => {
   });
 
   it.each<[string, ReusableReply]>([
-    ['a base the page does not hold', { token: 'a-3', base: 'a-0', rows: [[0, 1]] }],
-    ['a run past the held rows', { token: 'a-3', base: 'a-1', rows: [[2, 5]] }],
-    ['a run in a reply without a base', { token: 'a-3', rows: [[0, 1]] }],
+    ['a base the page does not hold', { token: 'a-3', base: 'a-0', columns, rows: [run(0, 1)] }],
+    ['a run past the held rows', { token: 'a-3', base: 'a-1', columns, rows: [run(2, 5)] }],
+    ['a run in a reply without a base', { token: 'a-3', columns, rows: [run(0, 1)] }],
   ])('refuses %s', (_case, reply) => {
     const held = new HeldResults();
-    held.accept('q', { token: 'a-1', rows: [row(1), row(2), row(3)] }, undefined);
+    held.accept('q', { token: 'a-1', columns, rows: [1, 2, 3].map(values) }, undefined);
     expect(() => held.accept('q', reply, held.baseFor('q'))).toThrow(/does not hold/);
   });
 
   it('keeps its own order of the held rows when the caller sorts what it got', () => {
     const held = new HeldResults();
-    const rows = held.accept('q', { token: 'a-1', rows: [row(2), row(1)] }, undefined);
+    const rows = held.accept('q', { token: 'a-1', columns, rows: [2, 1].map(values) }, undefined);
     rows.sort((a, b) => Number(a.id) - Number(b.id));
-    expect(held.accept('q', { token: 'a-2', base: 'a-1', rows: [[0, 2]] }, held.baseFor('q'))).toEqual([
-      row(2),
-      row(1),
-    ]);
+    expect(
+      held.accept('q', { token: 'a-2', base: 'a-1', columns, rows: [run(0, 2)] }, held.baseFor('q')),
+    ).toEqual([row(2), row(1)]);
   });
 
   it('rebuilds against the result held when the request left, even if a reply replaced it since', () => {
     const held = new HeldResults();
-    held.accept('q', { token: 'a-1', rows: [row(1), row(2)] }, undefined);
+    held.accept('q', { token: 'a-1', columns, rows: [1, 2].map(values) }, undefined);
     const sentWith = held.baseFor('q');
-    held.accept('q', { token: 'a-2', rows: [row(7)] }, undefined);
-    expect(held.accept('q', { token: 'a-3', base: 'a-1', rows: [[1, 2]] }, sentWith)).toEqual([row(2)]);
+    held.accept('q', { token: 'a-2', columns, rows: [values(7)] }, undefined);
+    expect(held.accept('q', { token: 'a-3', base: 'a-1', columns, rows: [run(1, 2)] }, sentWith)).toEqual([
+      row(2),
+    ]);
   });
 
   it('forgets a statement whose result came without a token, and keeps only the last four', () => {
     const held = new HeldResults();
-    for (const key of ['a', 'b', 'c', 'd', 'e']) held.accept(key, { token: key, rows: [] }, undefined);
+    for (const key of ['a', 'b', 'c', 'd', 'e'])
+      held.accept(key, { token: key, columns, rows: [] }, undefined);
     expect(['a', 'b', 'c', 'd', 'e'].map((key) => held.baseFor(key)?.token)).toEqual([
       undefined,
       'b',
@@ -60,7 +67,7 @@ describe('HeldResults', () => {
       'd',
       'e',
     ]);
-    held.accept('c', { rows: [row(1)] }, held.baseFor('c'));
+    held.accept('c', { columns, rows: [values(1)] }, held.baseFor('c'));
     expect(held.baseFor('c')).toBeUndefined();
   });
 });

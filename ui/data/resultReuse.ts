@@ -4,18 +4,27 @@ import type { Row } from './sqlBridgeClient';
 /*
  * The page's side of reused results. The host may answer a select with the difference from the
  * last result of the same statement that the page holds: an entry of `rows` is then either a row
- * or a pair [from, to] naming rows of that earlier result. Lists are reloaded whole after every
+ * or a run {from, to} naming rows of that earlier result. Lists are reloaded whole after every
  * change, and almost all of a large list is what the page got last time; shipping megabytes of
- * unchanged rows into the web view costs many times what the query does.
+ * unchanged rows into the web view costs many times what the query does. For the same reason a
+ * row comes as the array of its values, the column names once for the whole reply.
  */
+
+/** Rows from..to-1 of the result the page holds under the reply's `base`. */
+export interface HeldRun {
+  from: number;
+  to: number;
+}
 
 /** A select reply sent with `reuse`. */
 export interface ReusableReply {
   /** Present when the host kept this result; the page keeps it too and names it next time. */
   token?: string;
-  /** The token of the page's result that `[from, to]` entries refer to. */
+  /** The token of the page's result that runs refer to. */
   base?: string;
-  rows: (Row | [number, number])[];
+  columns: string[];
+  /** Each row's values in the order of `columns`, or a run of held rows. */
+  rows: (unknown[] | HeldRun)[];
 }
 
 interface HeldResult {
@@ -26,10 +35,6 @@ interface HeldResult {
 
 /** Statements whose last large result is kept; the host keeps as many. */
 const HELD_RESULTS = 4;
-
-function isRun(entry: Row | [number, number]): entry is [number, number] {
-  return Array.isArray(entry);
-}
 
 /** The last large result of each of a few statements, for one database connection. */
 export class HeldResults {
@@ -53,7 +58,7 @@ export class HeldResults {
     const rows = rebuild(reply, base);
     this.held.delete(key);
     if (reply.token !== undefined) {
-      if (FREEZE_SHARED) for (const entry of reply.rows) if (!isRun(entry)) Object.freeze(entry);
+      if (FREEZE_SHARED) for (const row of rows) Object.freeze(row);
       // A copy: the caller gets `rows` and may sort it in place, which must not move what later
       // replies refer to by position.
       this.held.set(key, { token: reply.token, rows: rows.slice() });
@@ -70,13 +75,16 @@ function rebuild(reply: ReusableReply, base: HeldResult | undefined): Row[] {
     throw new Error(`the host answered against result ${String(reply.base)}, which the page does not hold`);
   }
   const source = base?.rows ?? [];
+  const { columns } = reply;
   const rows: Row[] = [];
   for (const entry of reply.rows) {
-    if (!isRun(entry)) {
-      rows.push(entry);
+    if (Array.isArray(entry)) {
+      const row: Row = {};
+      for (let column = 0; column < columns.length; column++) row[columns[column] as string] = entry[column];
+      rows.push(row);
       continue;
     }
-    const [from, to] = entry;
+    const { from, to } = entry;
     if (!usesBase || !(from >= 0 && from <= to && to <= source.length)) {
       throw new Error(`the host referred to rows ${String(from)}–${String(to)} the page does not hold`);
     }
