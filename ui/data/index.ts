@@ -13,7 +13,7 @@ export {
 export { orderBeside, type FolderPosition } from './folderPlacement';
 export { compareFolders, folderSubtree } from './folderTree';
 export { dailyNoteId, newId } from './ids';
-export { configureHostTransport, type HostTransportConfig } from './invokeHost';
+export { configureHostTransport, holdLargeReplies, type HostTransportConfig } from './invokeHost';
 export { MIGRATIONS, runMigrations, type Migration } from './migrations';
 export { openUrl } from './openUrl';
 export { compareNames, normalizeKey } from './names';

@@ -1,5 +1,5 @@
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { invokeHost } from './invokeHost';
+import { holdLargeReplies, invokeHost, LARGE_REPLY_CHARS } from './invokeHost';
 
 // The reply channel exists only inside the app's web view; here it is played by a stub.
 const postMessage = vi.fn<(message: string) => Promise<unknown>>();
@@ -38,5 +38,28 @@ describe('invokeHost over the web view reply channel', () => {
     const failure = invokeHost('plugin:sql|select', { db: 'sqlite:x.db', query: 'SELECT 1', values: [] });
     await expect(failure).rejects.toThrow(Error);
     await expect(failure).rejects.toHaveProperty('message', 'database sqlite:x.db not loaded');
+  });
+
+  it('lets a large reply wait for a hold before it is parsed, and a small one pass', async () => {
+    let release = () => {};
+    holdLargeReplies(
+      new Promise<void>((resolve) => {
+        release = resolve;
+      }),
+    );
+    const large = `"${'a'.repeat(LARGE_REPLY_CHARS)}"`;
+    postMessage.mockResolvedValueOnce(large).mockResolvedValueOnce('[1]');
+    let parsed = false;
+    const big = invokeHost('plugin:sql|select').then((value) => {
+      parsed = true;
+      return value;
+    });
+    await expect(invokeHost('plugin:sql|select')).resolves.toEqual([1]);
+    expect(parsed).toBe(false);
+    release();
+    await expect(big).resolves.toBe(JSON.parse(large));
+    // Once the hold has settled, large replies go straight through.
+    postMessage.mockResolvedValueOnce(large);
+    await expect(invokeHost('plugin:sql|select')).resolves.toHaveLength(LARGE_REPLY_CHARS);
   });
 });

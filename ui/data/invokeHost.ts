@@ -15,10 +15,26 @@ export interface HostTransportConfig {
   token?: string;
 }
 
-type Channel = (command: string, args: object) => Promise<unknown>;
+/** Sends one command and resolves with its reply's JSON text. */
+type Channel = (command: string, args: object) => Promise<string>;
 
 let transport: HostTransportConfig = { baseUrl: '' };
 let channel: Channel | undefined;
+
+/** Replies longer than this (in characters) take long enough to parse to hold back a frame. */
+export const LARGE_REPLY_CHARS = 256 * 1024;
+let largeReplyHold: Promise<void> | undefined;
+
+/**
+ * Lets large replies that arrive before `until` settles wait for it before they are parsed, so
+ * that the requests can go out early while what the page must draw first is drawn first.
+ */
+export function holdLargeReplies(until: Promise<void>): void {
+  const hold: Promise<void> = until.then(() => {
+    if (largeReplyHold === hold) largeReplyHold = undefined;
+  });
+  largeReplyHold = hold;
+}
 
 export function configureHostTransport(config: HostTransportConfig): void {
   transport = { ...config, baseUrl: config.baseUrl.replace(/\/+$/, '') };
@@ -40,7 +56,7 @@ function replyChannel(handler: ReplyHandler): Channel {
     } catch (reason) {
       throw new Error(errorText(reason), { cause: reason });
     }
-    return JSON.parse(String(reply)) as unknown;
+    return String(reply);
   };
 }
 
@@ -55,7 +71,7 @@ const fetchChannel: Channel = async (command, args) => {
   });
   const text = await response.text();
   if (response.status !== 200) throw new Error(text);
-  return JSON.parse(text) as unknown;
+  return text;
 };
 
 function pickChannel(): Channel {
@@ -69,5 +85,7 @@ function pickChannel(): Channel {
  */
 export async function invokeHost<T>(command: string, args?: object): Promise<T> {
   channel ??= pickChannel();
-  return (await channel(command, args ?? {})) as T;
+  const text = await channel(command, args ?? {});
+  if (largeReplyHold !== undefined && text.length > LARGE_REPLY_CHARS) await largeReplyHold;
+  return JSON.parse(text) as T;
 }

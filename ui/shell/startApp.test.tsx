@@ -8,6 +8,7 @@ const opening = vi.hoisted(() => {
 });
 
 vi.mock('../data', () => ({
+  holdLargeReplies: () => {},
   initDatabase: () =>
     new Promise<void>((resolve, reject) => {
       opening.finish = (error) => {

@@ -2,13 +2,17 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { dueCardToOccurrence, listDueCards, listOverdueCards, patchCard } from '../boards';
 import { connectDueCards } from '../calendar';
-import { initDatabase } from '../data';
+import { holdLargeReplies, initDatabase } from '../data';
 import { App } from './App';
+import { firstFramePainted } from './frame';
 import { StartupFailure } from './StartupFailure';
 import { StartupWaiting } from './StartupWaiting';
 
 /** Past this, a start still opening its database says so; a normal start is done long before. */
 export const WAITING_NOTICE_MS = 400;
+
+/** How long large replies wait for the first frame at most (see `firstFramePainted`). */
+const FIRST_FRAME_WAIT_MS = 1_000;
 
 /**
  * Draws nothing until the database is open and migrated (a notice if that takes long); a failure
@@ -30,6 +34,10 @@ export async function startApp(container: HTMLElement): Promise<void> {
   }
   // Boards tell the calendar of their changes, so the calendar cannot reach them: its cards come from here.
   connectDueCards({ listDueCards, listOverdueCards, dueCardToOccurrence, patchCard });
+  // The notes lists are asked for as the frame mounts; their replies run to megabytes with many
+  // notes, and taking one in before the start page is drawn held that page back by a quarter of
+  // a second or more.
+  holdLargeReplies(firstFramePainted(FIRST_FRAME_WAIT_MS));
   root.render(
     <StrictMode>
       <App />

@@ -14,7 +14,7 @@ import {
 import { DialogHost, FolderPickerHost } from '../overlays';
 import { useUiState } from '../../shared';
 import { AppHeader } from './AppHeader';
-import { reportFirstFrame } from './firstFrame';
+import { afterFirstFrame, reportFirstFrame } from './firstFrame';
 import { SearchDialog, useSearchShortcut } from '../../search';
 import { LicencesPanel, UpdateNotices } from '../../updates';
 import { CompactSidebar, ExpandedSidebar } from './Sidebar';
@@ -32,7 +32,8 @@ export function AppFrame() {
   const sidebarExpanded = useUiState((state) => state.sidebarExpanded);
   useSearchShortcut();
   useEffect(() => {
-    reportFirstFrame(preloadNoteEditor);
+    reportFirstFrame();
+    afterFirstFrame(preloadNoteEditor);
     void refreshNotes();
   }, []);
 
