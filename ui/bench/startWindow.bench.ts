@@ -63,6 +63,8 @@ afterAll(async () => {
 });
 
 const ms = (value: number) => `${value.toFixed(0).padStart(5)} ms`;
+const byProcess = (processes: Map<string, number[]>) =>
+  [...processes].map(([name, mbs]) => `${name} ${median(mbs).toFixed(0)} MB`).join(', ');
 const mb = (value: number) => `${value.toFixed(0).padStart(4)} MB`;
 
 it.runIf(startBenchAvailable())('starts close to a bare web view, and holds little more memory', async () => {
@@ -79,6 +81,7 @@ it.runIf(startBenchAvailable())('starts close to a bare web view, and holds litt
     const bare = { frame: [] as number[], pss: [] as number[] };
     const app = { frame: [] as number[], loaded: [] as number[], pss: [] as number[] };
     const appProcesses = new Map<string, number[]>();
+    const bareProcesses = new Map<string, number[]>();
     const ratios = { frame: [] as number[], loaded: [] as number[], pss: [] as number[] };
     for (let round = 0; round < ROUNDS; round++) {
       // Alternating, and each pair in both orders, so both see the same load from the rest of the machine.
@@ -110,6 +113,8 @@ it.runIf(startBenchAvailable())('starts close to a bare web view, and holds litt
       app.pss.push(a.pssMb);
       for (const [name, mb] of a.pssByProcess)
         appProcesses.set(name, [...(appProcesses.get(name) ?? []), mb]);
+      for (const [name, mb] of b.pssByProcess)
+        bareProcesses.set(name, [...(bareProcesses.get(name) ?? []), mb]);
       ratios.frame.push(appFrame / bareFrame);
       ratios.loaded.push(appLoaded / bareFrame);
       ratios.pss.push(a.pssMb - b.pssMb);
@@ -122,7 +127,7 @@ it.runIf(startBenchAvailable())('starts close to a bare web view, and holds litt
         `tree PSS bare ${mb(median(bare.pss))}, app ${mb(median(app.pss))} (+${median(ratios.pss).toFixed(0)} MB)`,
       `${' '.repeat(14)}per start, app notes loaded: ${app.loaded.map((t) => t.toFixed(0)).join(', ')} ms; ` +
         `bare frame: ${bare.frame.map((t) => t.toFixed(0)).join(', ')} ms`,
-      `${' '.repeat(14)}app PSS by process: ${[...appProcesses].map(([name, mbs]) => `${name} ${median(mbs).toFixed(0)} MB`).join(', ')}`,
+      `${' '.repeat(14)}PSS by process: app ${byProcess(appProcesses)}; bare ${byProcess(bareProcesses)}`,
     );
   }
   process.stdout.write(`\n${lines.join('\n')}\n`);
