@@ -69,6 +69,32 @@ export class HeldResults {
   }
 }
 
+/** Rows looked at before a column whose texts have all differed stops being interned. */
+const INTERN_PROBE_ROWS = 64;
+
+/**
+ * One text object per distinct value of a column, where values repeat: a list of notes names the
+ * same few folders and tag sets thousands of times, and each parsed copy would be held apart for
+ * as long as the list is. Columns of unique values (ids, titles) are let go after a look.
+ */
+class ColumnInterner {
+  private readonly seen = new Map<string, string>();
+  private looked = 0;
+  private repeating = true;
+
+  intern(value: unknown): unknown {
+    if (!this.repeating || typeof value !== 'string') return value;
+    const known = this.seen.get(value);
+    if (known !== undefined) return known;
+    this.seen.set(value, value);
+    if (++this.looked === INTERN_PROBE_ROWS && this.seen.size === INTERN_PROBE_ROWS) {
+      this.repeating = false;
+      this.seen.clear();
+    }
+    return value;
+  }
+}
+
 function rebuild(reply: ReusableReply, base: HeldResult | undefined): Row[] {
   const usesBase = reply.base !== undefined;
   if (usesBase && reply.base !== base?.token) {
@@ -76,11 +102,14 @@ function rebuild(reply: ReusableReply, base: HeldResult | undefined): Row[] {
   }
   const source = base?.rows ?? [];
   const { columns } = reply;
+  const interners = columns.map(() => new ColumnInterner());
   const rows: Row[] = [];
   for (const entry of reply.rows) {
     if (Array.isArray(entry)) {
       const row: Row = {};
-      for (let column = 0; column < columns.length; column++) row[columns[column] as string] = entry[column];
+      for (let column = 0; column < columns.length; column++) {
+        row[columns[column] as string] = (interners[column] as ColumnInterner).intern(entry[column]);
+      }
       rows.push(row);
       continue;
     }

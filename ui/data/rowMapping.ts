@@ -37,12 +37,32 @@ function columnPlan(row: object): ColumnPlan[] {
   }));
 }
 
+/** Past this many distinct tag ids held, the table starts over rather than grow without end. */
+const TAG_IDS_HELD = 10_000;
+const tagIdTexts = new Map<string, string>();
+
+/**
+ * A few tags are named by thousands of rows: each id is kept as one text, not one per row that
+ * names it, which in a list of 20,000 notes was megabytes.
+ */
+function splitTagIds(joined: string): string[] {
+  const ids = joined.split(',');
+  if (tagIdTexts.size > TAG_IDS_HELD) tagIdTexts.clear();
+  for (let i = 0; i < ids.length; i++) {
+    const id = ids[i] as string;
+    const known = tagIdTexts.get(id);
+    if (known === undefined) tagIdTexts.set(id, id);
+    else ids[i] = known;
+  }
+  return ids;
+}
+
 function mapWithPlan(row: object, plan: readonly ColumnPlan[]): Record<string, unknown> {
   const values = row as Record<string, unknown>;
   const record: Record<string, unknown> = {};
   for (const { column, field, kind } of plan) {
     const value = values[column];
-    if (kind === 'tags') record[field] = typeof value === 'string' ? value.split(',') : [];
+    if (kind === 'tags') record[field] = typeof value === 'string' ? splitTagIds(value) : [];
     else if (kind === 'flag') record[field] = value === 1;
     else record[field] = value;
   }
