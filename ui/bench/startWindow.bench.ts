@@ -31,6 +31,12 @@ const SIZES = (process.env.START_BENCH_SIZES ?? '0,10000,20000').split(',').map(
 const ROUNDS = Number(process.env.START_BENCH_ROUNDS ?? 5);
 /** Rest before weighing: long enough for the page's work after the load to settle. */
 const IDLE_MS = 4_000;
+/**
+ * Rest before the second weighing: the web view drops the script context that carried the replies
+ * only after about ten seconds without messages, and the megabytes of a large list with it.
+ * `START_BENCH_SETTLED_MS=0` skips it.
+ */
+const SETTLED_MS = Number(process.env.START_BENCH_SETTLED_MS ?? 16_000);
 
 let display: VirtualDisplay | undefined;
 let snapshots: string | undefined;
@@ -83,10 +89,17 @@ it.runIf(startBenchAvailable())('starts close to a bare web view, and holds litt
     const appProcesses = new Map<string, number[]>();
     const bareProcesses = new Map<string, number[]>();
     const ratios = { frame: [] as number[], loaded: [] as number[], pss: [] as number[] };
+    const settledGrowth: number[] = [];
     for (let round = 0; round < ROUNDS; round++) {
       // Alternating, and each pair in both orders, so both see the same load from the rest of the machine.
       const runBare = () =>
-        timeStart({ binary: BARE_BINARY, display: screen, lines: [BARE_FRAME_LINE], idleMs: IDLE_MS });
+        timeStart({
+          binary: BARE_BINARY,
+          display: screen,
+          lines: [BARE_FRAME_LINE],
+          idleMs: IDLE_MS,
+          settledMs: SETTLED_MS,
+        });
       const runApp = () =>
         timeStart({
           binary: APP_BINARY,
@@ -94,6 +107,7 @@ it.runIf(startBenchAvailable())('starts close to a bare web view, and holds litt
           databaseFile: file,
           lines: [APP_FRAME_LINE, NOTES_LOADED_LINE],
           idleMs: IDLE_MS,
+          settledMs: SETTLED_MS,
         });
       let b;
       let a;
@@ -118,6 +132,9 @@ it.runIf(startBenchAvailable())('starts close to a bare web view, and holds litt
       ratios.frame.push(appFrame / bareFrame);
       ratios.loaded.push(appLoaded / bareFrame);
       ratios.pss.push(a.pssMb - b.pssMb);
+      if (a.settledPssMb !== undefined && b.settledPssMb !== undefined) {
+        settledGrowth.push(a.settledPssMb - b.settledPssMb);
+      }
     }
     expect(app.loaded.every(Number.isFinite)).toBe(true);
     lines.push(
@@ -127,6 +144,11 @@ it.runIf(startBenchAvailable())('starts close to a bare web view, and holds litt
         `tree PSS bare ${mb(median(bare.pss))}, app ${mb(median(app.pss))} (+${median(ratios.pss).toFixed(0)} MB)`,
       `${' '.repeat(14)}per start, app notes loaded: ${app.loaded.map((t) => t.toFixed(0)).join(', ')} ms; ` +
         `bare frame: ${bare.frame.map((t) => t.toFixed(0)).join(', ')} ms`,
+      ...(settledGrowth.length > 0
+        ? [
+            `${' '.repeat(14)}tree PSS after ${String(SETTLED_MS / 1000)} s: +${median(settledGrowth).toFixed(0)} MB over bare`,
+          ]
+        : []),
       `${' '.repeat(14)}PSS by process: app ${byProcess(appProcesses)}; bare ${byProcess(bareProcesses)}`,
     );
   }

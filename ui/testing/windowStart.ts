@@ -151,6 +151,8 @@ export interface StartFigures {
   pssMb: number;
   /** The same by process name. */
   pssByProcess: Map<string, number>;
+  /** The tree's proportional set size after `settledMs` of rest, when asked for. */
+  settledPssMb?: number;
 }
 
 export interface StartRequest {
@@ -160,6 +162,15 @@ export interface StartRequest {
   databaseFile?: string;
   lines: readonly RegExp[];
   idleMs: number;
+  /**
+   * A second weighing this long after the lines, once what the web view lets go of only after
+   * seconds without messages (its own script context among them) has gone.
+   */
+  settledMs?: number;
+}
+
+function sumPss(byProcess: Map<string, number>): number {
+  return [...byProcess.values()].reduce((sum, mb) => sum + mb, 0);
 }
 
 /** One start of a fresh process with homes of its own, ended after it has been weighed. */
@@ -182,10 +193,15 @@ export async function timeStart(request: StartRequest): Promise<StartFigures> {
   try {
     const times = await watchLines(child, start, request.lines);
     await new Promise((resolve) => setTimeout(resolve, request.idleMs));
-    if (child.pid === undefined) throw new Error('the window has no process id');
-    const pssByProcess = treePss(child.pid);
-    const pssMb = [...pssByProcess.values()].reduce((sum, mb) => sum + mb, 0);
-    return { times, pssMb, pssByProcess };
+    const { pid } = child;
+    if (pid === undefined) throw new Error('the window has no process id');
+    const pssByProcess = treePss(pid);
+    const figures: StartFigures = { times, pssMb: sumPss(pssByProcess), pssByProcess };
+    if (request.settledMs !== undefined && request.settledMs > request.idleMs) {
+      await new Promise((resolve) => setTimeout(resolve, (request.settledMs ?? 0) - request.idleMs));
+      figures.settledPssMb = sumPss(treePss(pid));
+    }
+    return figures;
   } finally {
     await endGroup(child);
     rmSync(scratch, { recursive: true, force: true });
