@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
     options.inspector = environmentFlag("NOCTAVO_INSPECTOR");
     options.consoleToStdout = environmentFlag("NOCTAVO_CONSOLE");
     options.automation = automation;
+    options.releaseCaches = [&sql] { sql.releaseCaches(); };
 
     noctavo::app::MainWindow window(router, noctavo::AssetTable(noctavo::embeddedAssets()),
                                     &openUrl, options);

@@ -49,8 +49,8 @@ GObjectPtr<WebKitSettings> makeSettings(const WindowOptions& options) {
 
 MainWindow::MainWindow(const CommandRouter& router, AssetTable assets, UrlOpener opener,
                        const WindowOptions& options)
-    : scheme_(assets), channel_(router, kCommandWorkers), guard_(std::move(opener)),
-      context_(makeContext(options)) {
+    : scheme_(assets), channel_(router, kCommandWorkers, options.releaseCaches),
+      guard_(std::move(opener)), context_(makeContext(options)) {
     scheme_.install(context_.get());
 
     auto contentManager = adopt(webkit_user_content_manager_new());

@@ -9,6 +9,7 @@
 #include "scheme_handler.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <gtk/gtk.h>
 #include <optional>
 #include <webkit2/webkit2.h>
@@ -22,6 +23,8 @@ struct WindowOptions {
     bool consoleToStdout = false;
     // Lend the view to a WebDriver session (started with --automation, by WebKitWebDriver).
     bool automation = false;
+    // Run on a worker once large replies have gone quiet, before the heap's free pages go back.
+    std::function<void()> releaseCaches;
 };
 
 // The one window: a GtkWindow holding the web view that shows noctavo://app/index.html.

@@ -74,8 +74,9 @@ gboolean deliver(gpointer data) {
 
 } // namespace
 
-ReplyChannel::ReplyChannel(const CommandRouter& router, unsigned workers)
-    : router_(router), workers_(workers) {}
+ReplyChannel::ReplyChannel(const CommandRouter& router, unsigned workers,
+                           std::function<void()> releaseCaches)
+    : router_(router), releaseCaches_(std::move(releaseCaches)), workers_(workers) {}
 
 ReplyChannel::~ReplyChannel() {
     if (quietSource_ != 0) {
@@ -109,7 +110,12 @@ void ReplyChannel::replied(std::size_t bytes) {
 gboolean ReplyChannel::onQuiet(gpointer self) {
     auto* channel = static_cast<ReplyChannel*>(self);
     channel->quietSource_ = 0;
-    channel->workers_.post([] { platform::releaseFreeMemory(); });
+    channel->workers_.post([&release = channel->releaseCaches_] {
+        if (release) {
+            release();
+        }
+        platform::releaseFreeMemory();
+    });
     return G_SOURCE_REMOVE;
 }
 

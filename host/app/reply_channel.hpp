@@ -5,6 +5,7 @@
 #include "gobject_ptr.hpp"
 
 #include <cstddef>
+#include <functional>
 #include <webkit2/webkit2.h>
 
 namespace noctavo::app {
@@ -14,8 +15,10 @@ namespace noctavo::app {
 // with its error text.
 class ReplyChannel {
   public:
-    // `router` must outlive the channel; its handlers run on the channel's workers.
-    ReplyChannel(const CommandRouter& router, unsigned workers);
+    // `router` must outlive the channel; its handlers run on the channel's workers, and so does
+    // `releaseCaches` (may be empty) once large replies have gone quiet.
+    ReplyChannel(const CommandRouter& router, unsigned workers,
+                 std::function<void()> releaseCaches = {});
     ~ReplyChannel();
     ReplyChannel(const ReplyChannel&) = delete;
     ReplyChannel& operator=(const ReplyChannel&) = delete;
@@ -33,6 +36,7 @@ class ReplyChannel {
     void accept(JSCValue* value, WebKitScriptMessageReply* reply);
 
     const CommandRouter& router_;
+    std::function<void()> releaseCaches_;
     // Touched only on the GTK main thread.
     GObjectPtr<WebKitUserContentManager> manager_;
     gulong handlerId_ = 0;

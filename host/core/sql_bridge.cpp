@@ -249,6 +249,26 @@ class ConnectionPool {
         Connection connection_;
     };
 
+    // Idle connections only: one in use keeps its pages until it is given back.
+    void releaseIdleCaches() {
+        std::lock_guard lock(mutex_);
+        for (const auto& connection : idle_) {
+            sqlite3_db_release_memory(connection.get());
+        }
+    }
+
+    std::size_t idleCacheBytes() {
+        std::lock_guard lock(mutex_);
+        std::size_t bytes = 0;
+        for (const auto& connection : idle_) {
+            int current = 0;
+            int highest = 0;
+            sqlite3_db_status(connection.get(), SQLITE_DBSTATUS_CACHE_USED, &current, &highest, 0);
+            bytes += static_cast<std::size_t>(current);
+        }
+        return bytes;
+    }
+
     Result<Lease> acquire() {
         {
             std::lock_guard lock(mutex_);
@@ -471,10 +491,6 @@ void appendArrayRow(std::string& out, sqlite3_stmt* statement, int columns) {
     out.push_back(']');
 }
 
-} // namespace
-
-namespace {
-
 // Steps a bound statement to its end, handing each row to `onRow`.
 template <typename Bound, typename OnRow>
 Result<void> stepRows(Bound& bound, OnRow onRow) {
@@ -546,6 +562,29 @@ Result<std::string> SqlBridge::selectReusing(std::string_view connection, std::s
                    ? "[]"
                    : values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     return reuse_.reply(key, base, std::move(rows));
+}
+
+std::vector<std::shared_ptr<ConnectionPool>> SqlBridge::allPools() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::shared_ptr<ConnectionPool>> pools;
+    for (const auto& [connection, pool] : pools_) {
+        pools.push_back(pool);
+    }
+    return pools;
+}
+
+void SqlBridge::releaseCaches() {
+    for (const auto& pool : allPools()) {
+        pool->releaseIdleCaches();
+    }
+}
+
+std::size_t SqlBridge::cacheBytes() {
+    std::size_t bytes = 0;
+    for (const auto& pool : allPools()) {
+        bytes += pool->idleCacheBytes();
+    }
+    return bytes;
 }
 
 } // namespace noctavo

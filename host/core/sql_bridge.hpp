@@ -42,10 +42,17 @@ class SqlBridge {
     Result<std::string> selectReusing(std::string_view connection, std::string_view sql,
                                       const nlohmann::json& values, std::string_view base);
     Result<void> close(std::string_view connection);
+    // Lets go of the pages that idle connections keep cached. A list query warms megabytes of
+    // them on each of several connections; worth keeping while queries follow one another, not
+    // for as long as the app then sits open.
+    void releaseCaches();
+    // Bytes of pages cached by idle connections.
+    std::size_t cacheBytes();
 
   private:
     struct BoundStatement;
     Result<std::shared_ptr<ConnectionPool>> poolFor(std::string_view connection);
+    std::vector<std::shared_ptr<ConnectionPool>> allPools();
     // One statement prepared and bound on a pooled connection of `connection`.
     Result<BoundStatement> prepareBound(std::string_view connection, std::string_view sql,
                                         const nlohmann::json& values);

@@ -369,6 +369,14 @@ TEST_F(ReusedResults, RebuiltRowsAlwaysEqualAPlainSelect) {
     }
 }
 
+TEST_F(ReusedResults, IdleConnectionsLetTheirCachedPagesGo) {
+    const auto rows = select(kAll);
+    EXPECT_GT(bridge.cacheBytes(), 100U * 1024U); // the table's pages, ~190 KB
+    bridge.releaseCaches();
+    EXPECT_LT(bridge.cacheBytes(), 16U * 1024U);
+    EXPECT_EQ(select(kAll), rows);
+}
+
 TEST_F(ReusedResults, ClosingTheConnectionForgetsItsResults) {
     json reply;
     selectReusing(kAll, "", reply);
