@@ -6,6 +6,7 @@ import { defineConfig, type Plugin } from 'vite';
 import { DRAWING_ASSET_FOLDER } from './boards/drawing/drawingAssetFolder.ts';
 import { contentSecurityPolicyPlugin } from './tooling/contentSecurityPolicy.ts';
 import { licenceListPlugin } from './tooling/licenceList.ts';
+import { modulePreloadScriptsPlugin } from './tooling/modulePreloadScripts.ts';
 
 const DRAWING_FONTS = fileURLToPath(
   new URL('./node_modules/@excalidraw/excalidraw/dist/prod/fonts', import.meta.url),
@@ -88,6 +89,7 @@ export default defineConfig({
   plugins: [
     react(),
     contentSecurityPolicyPlugin(),
+    modulePreloadScriptsPlugin(),
     drawingFontsPlugin(),
     drawingFontFallbackPlugin(),
     licenceListPlugin(),
