@@ -17,7 +17,20 @@ vi.mock('../data', () => ({
       };
     }),
 }));
-vi.mock('./App', () => ({ App: () => <p>приложение</p> }));
+/** What happened, in order: the notes lists asked for, the app rendered. */
+const happened = vi.hoisted((): string[] => []);
+vi.mock('../notes', () => ({
+  refreshNotes: () => {
+    happened.push('notes asked for');
+    return Promise.resolve();
+  },
+}));
+vi.mock('./App', () => ({
+  App: () => {
+    happened.push('app rendered');
+    return <p>приложение</p>;
+  },
+}));
 vi.mock('../boards', () => ({
   dueCardToOccurrence: vi.fn(),
   listDueCards: vi.fn(),
@@ -34,6 +47,7 @@ beforeEach(() => {
   vi.useFakeTimers();
   container = document.createElement('div');
   document.body.append(container);
+  happened.length = 0;
 });
 
 afterEach(() => {
@@ -52,12 +66,16 @@ describe('the start while the database opens', () => {
     const started = startApp(container);
     await wait(WAITING_NOTICE_MS - 50);
     expect(container.textContent).toBe('');
+    expect(happened).toEqual([]);
     await act(async () => {
       opening.finish();
       await started;
     });
     await wait(WAITING_NOTICE_MS);
     expect(container.textContent).toBe('приложение');
+    // The host reads the lists while the app renders, and they are asked for once.
+    expect(happened.filter((event) => event === 'notes asked for')).toHaveLength(1);
+    expect(happened[0]).toBe('notes asked for');
   });
 
   it('says it is preparing the database when the open takes long, and gives way to the app or the failure', async () => {
@@ -72,6 +90,8 @@ describe('the start while the database opens', () => {
       });
       expect(container.textContent).toContain(failure ? 'Не удалось открыть базу данных' : 'приложение');
       expect(container.textContent).not.toContain('Подготовка');
+      expect(happened.includes('notes asked for')).toBe(!failure);
+      happened.length = 0;
     }
   });
 });

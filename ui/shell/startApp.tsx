@@ -3,6 +3,7 @@ import { createRoot } from 'react-dom/client';
 import { dueCardToOccurrence, listDueCards, listOverdueCards, patchCard } from '../boards';
 import { connectDueCards } from '../calendar';
 import { holdLargeReplies, initDatabase } from '../data';
+import { refreshNotes } from '../notes';
 import { App } from './App';
 import { firstFramePainted } from './frame';
 import { StartupFailure } from './StartupFailure';
@@ -34,10 +35,12 @@ export async function startApp(container: HTMLElement): Promise<void> {
   }
   // Boards tell the calendar of their changes, so the calendar cannot reach them: its cards come from here.
   connectDueCards({ listDueCards, listOverdueCards, dueCardToOccurrence, patchCard });
-  // The notes lists are asked for as the frame mounts; their replies run to megabytes with many
-  // notes, and taking one in before the start page is drawn held that page back by a quarter of
-  // a second or more.
+  // The notes lists' replies run to megabytes with many notes, and taking one in before the start
+  // page is drawn held that page back by a quarter of a second or more.
   holdLargeReplies(firstFramePainted(FIRST_FRAME_WAIT_MS));
+  // Asked for before the first render rather than as the frame mounts: the host then reads them
+  // while the page renders and lays out (at 20,000 notes they arrived about 0.2 s sooner).
+  void refreshNotes();
   root.render(
     <StrictMode>
       <App />

@@ -8,7 +8,6 @@ import {
   NotesDragContext,
   preloadNoteEditor,
   type NoteCalendarPanelProps,
-  refreshNotes,
   useNotesStore,
 } from '../../notes';
 import { DialogHost, FolderPickerHost } from '../overlays';
@@ -34,7 +33,6 @@ export function AppFrame() {
   useEffect(() => {
     reportFirstFrame();
     afterFirstFrame(preloadNoteEditor);
-    void refreshNotes();
   }, []);
 
   return (
