@@ -25,6 +25,27 @@ test.describe('start-up on an empty application directory', () => {
     expect(pageProblems, 'nothing was blocked by the content security policy or failed').toEqual([]);
   });
 
+  test('draws the start page in its first frame', async ({ page, openApp }) => {
+    // Whether the start page was in the document when the page reported its first frame: a
+    // redirect rendered after the frame mounted would have drawn an empty page in the frame first.
+    await page.addInitScript((mark) => {
+      // eslint-disable-next-line no-console -- the page reports its first frame on the console
+      const debug = console.debug.bind(console);
+      // eslint-disable-next-line no-console -- read the report where the page writes it
+      console.debug = (...args: unknown[]) => {
+        if (String(args[0]).startsWith(mark)) {
+          document.documentElement.dataset.firstFrame = document.querySelector('.today-page')
+            ? 'start page'
+            : 'empty';
+        }
+        debug(...args);
+      };
+    }, 'start-page-painted');
+    await openApp();
+    await expect(page.locator('html')).toHaveAttribute('data-first-frame', 'start page');
+    await expect(page).toHaveURL(/#\/today$/);
+  });
+
   test('serves a document whose policy admits everything it loads', async ({
     openApp,
     host,

@@ -1,7 +1,7 @@
 import {
   createHashRouter,
   isRouteErrorResponse,
-  Navigate,
+  replace,
   useRouteError,
   type RouteObject,
 } from 'react-router';
@@ -27,7 +27,9 @@ export const APP_ROUTES: RouteObject[] = [
     element: <AppFrame />,
     errorElement: <UnmatchedPath />,
     children: [
-      { index: true, element: <Navigate to="/today" replace /> },
+      // A loader, not a <Navigate> element: the router follows it before its first render, so the
+      // first frame already shows the start page instead of the frame around an empty page.
+      { index: true, loader: () => replace('/today') },
       { path: 'today', element: <TodayPage /> },
       { path: 'notes', element: <NotesListPage /> },
       { path: 'notes/:id', element: <NotePage /> },
