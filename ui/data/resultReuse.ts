@@ -84,10 +84,13 @@ class ColumnInterner {
 
   intern(value: unknown): unknown {
     if (!this.repeating || typeof value !== 'string') return value;
+    // Every text counts towards the look, repeats too: only a column whose first texts all
+    // differ is let go, not one that merely has many values.
+    this.looked++;
     const known = this.seen.get(value);
     if (known !== undefined) return known;
     this.seen.set(value, value);
-    if (++this.looked === INTERN_PROBE_ROWS && this.seen.size === INTERN_PROBE_ROWS) {
+    if (this.looked === INTERN_PROBE_ROWS && this.seen.size === INTERN_PROBE_ROWS) {
       this.repeating = false;
       this.seen.clear();
     }
