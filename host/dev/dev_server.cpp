@@ -1,5 +1,6 @@
 #include "dev/dev_server.hpp"
 
+#include "core/ascii_reply.hpp"
 #include "core/percent_decoding.hpp"
 
 #include <array>
@@ -209,7 +210,12 @@ struct DevServer::State {
             replyText(res, 400, result.error().message);
             return;
         }
-        reply(res, 200, std::move(result).value(), "application/json");
+        // Browsers, too, keep a decoded reply as one byte per character only while it is all
+        // ASCII, and decode and parse it several times faster then.
+        auto body = std::move(result).value();
+        if (auto ascii = json::asciiEscapedIfSmaller(body))
+            body = std::move(*ascii);
+        reply(res, 200, std::move(body), "application/json");
     }
 
     void configure() {
