@@ -86,16 +86,21 @@ export function instrument(): void {
     const body = typeof init?.body === 'string' ? init.body : '';
     const start = performance.now();
     if (isSceneWrite(body)) marks.writeStart = start;
-    const response = await fetchOriginal(input, init);
-    // Off the page's own path, so that measuring the read does not slow the opening down.
+    // The browser's own timing of the request: reading a copy of the reply to see when it ends
+    // would add the copy's work to the opening measured.
     if (isSceneRead(body)) {
-      void response
-        .clone()
-        .arrayBuffer()
-        .then(() => {
-          marks.read = performance.now() - start;
-        });
+      const observer = new PerformanceObserver((list) => {
+        const entry = list
+          .getEntries()
+          .find((candidate) => candidate.name.includes('/ipc/') && Math.abs(candidate.startTime - start) < 2);
+        if (entry instanceof PerformanceResourceTiming) {
+          marks.read = entry.responseEnd - start;
+          observer.disconnect();
+        }
+      });
+      observer.observe({ type: 'resource' });
     }
+    const response = await fetchOriginal(input, init);
     if (isSceneWrite(body)) {
       await response.clone().arrayBuffer();
       marks.writeEnd = performance.now();
