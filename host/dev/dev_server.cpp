@@ -211,7 +211,7 @@ struct DevServer::State {
             return;
         }
         // Browsers, too, keep a decoded reply as one byte per character only while it is all
-        // ASCII, and decode and parse it several times faster then.
+        // ASCII, and take in a large one about twice as fast then.
         auto body = std::move(result).value();
         if (auto ascii = json::asciiEscapedIfSmaller(body))
             body = std::move(*ascii);
