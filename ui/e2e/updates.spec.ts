@@ -34,6 +34,10 @@ class UpdateServer {
   start() {
     return new Promise<void>((resolve) => this.server.listen(0, '127.0.0.1', resolve));
   }
+  /** Downloads asked for and not yet answered. */
+  get waitingDownloads() {
+    return this.held.length;
+  }
   releaseDownloads() {
     for (const response of this.held.splice(0)) {
       response.statusCode = 404;
@@ -136,6 +140,9 @@ for (const theme of ['light', 'dark'] as const) {
       await expect(card.getByRole('button', { name: 'Закрыть' })).toHaveCount(0);
       await expect(card.getByRole('button', { name: 'Позже' })).toHaveCount(0);
       await expect(page.getByRole('button', { name: 'Доступна 0.6.0' })).toBeDisabled();
+      // The card turns to "downloading" at the click; the backup is written before the download is
+      // asked for, so the directory is read once the download has arrived here.
+      await expect.poll(() => updates.waitingDownloads).toBe(1);
       const backups = readdirSync(path.join(host.appDir, 'backups'));
       expect(backups).toEqual([
         expect.stringMatching(/^\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d-\d{3}Z_v0\.5\.0\.db$/),
