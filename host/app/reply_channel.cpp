@@ -1,11 +1,11 @@
 #include "reply_channel.hpp"
 
 #include "core/ascii_reply.hpp"
+#include "core/host_message.hpp"
 #include "platform/allocator_tuning.hpp"
 
 #include <exception>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 
@@ -18,6 +18,8 @@ constexpr const char* kHandlerName = "noctavo";
 constexpr std::size_t kLargeReplyBytes = 1024 * 1024;
 // Long enough that a burst of reloads (one after every edit) reuses the heap it grew.
 constexpr guint kQuietMs = 3000;
+// Short enough to read on the main thread.
+constexpr std::size_t kShortMessageBytes = 64;
 
 struct ReplyUnref {
     void operator()(WebKitScriptMessageReply* reply) const {
@@ -25,54 +27,36 @@ struct ReplyUnref {
     }
 };
 
+// Runs on a worker thread.
+Result<std::string> run(const CommandRouter& router, const std::string& text,
+                        HostMessage& message) {
+    auto parsed = parseHostMessage(text);
+    if (!parsed) {
+        return parsed.error();
+    }
+    message = std::move(parsed).value();
+    if (message.releasesHeld) {
+        return std::string("null");
+    }
+    return router.dispatch(message.command, message.argsJson);
+}
+
+} // namespace
+
 // One message on its way from the page to a worker and back. The WebKit and JSC objects
-// are created, used and released on the GTK main thread only; a worker reads `message`
-// and writes `outcome`, and ownership passes between threads through the pool and
-// g_main_context_invoke, never shared.
-struct PendingCall {
+// are created, used and released on the GTK main thread only; a worker reads `text` and
+// writes `message` and `outcome`, and ownership passes between threads through the pool and
+// g_idle_add, never shared.
+struct ReplyChannel::PendingCall {
     ReplyChannel* channel = nullptr;
     std::unique_ptr<WebKitScriptMessageReply, ReplyUnref> reply;
     // The reply value must be made in the context the message came from; holding it keeps
     // that context alive however long the command takes.
     GObjectPtr<JSCContext> context;
-    std::string message;
+    std::string text;
+    HostMessage message;
     Result<std::string> outcome = fail("the message was not answered");
 };
-
-// Runs on a worker thread.
-Result<std::string> runMessage(const CommandRouter& router, const std::string& message) {
-    auto envelope = nlohmann::json::parse(message, nullptr, false);
-    if (envelope.is_discarded() || !envelope.is_object()) {
-        return fail("malformed host message: not a JSON object");
-    }
-    const auto cmd = envelope.find("cmd");
-    if (cmd == envelope.end() || !cmd->is_string()) {
-        return fail("malformed host message: no command name");
-    }
-    const auto args = envelope.find("args");
-    const std::string argsJson =
-        args == envelope.end()
-            ? std::string()
-            : args->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return router.dispatch(cmd->get_ref<const std::string&>(), argsJson);
-}
-
-// Runs on the GTK main thread.
-gboolean deliver(gpointer data) {
-    std::unique_ptr<PendingCall> call(static_cast<PendingCall*>(data));
-    if (call->outcome) {
-        auto value =
-            adopt(jsc_value_new_string(call->context.get(), call->outcome.value().c_str()));
-        webkit_script_message_reply_return_value(call->reply.get(), value.get());
-        call->channel->replied(call->outcome.value().size());
-    } else {
-        webkit_script_message_reply_return_error_message(call->reply.get(),
-                                                         call->outcome.error().message.c_str());
-    }
-    return G_SOURCE_REMOVE;
-}
-
-} // namespace
 
 ReplyChannel::ReplyChannel(const CommandRouter& router, unsigned workers,
                            std::function<void()> releaseCaches)
@@ -94,6 +78,40 @@ void ReplyChannel::install(WebKitUserContentManager* manager) {
                                                                            nullptr);
     handlerId_ = g_signal_connect(manager, "script-message-with-reply-received::noctavo",
                                   G_CALLBACK(&ReplyChannel::onMessage), this);
+}
+
+// Runs on the GTK main thread.
+gboolean ReplyChannel::onRun(gpointer data) {
+    Call call(static_cast<PendingCall*>(data));
+    auto* channel = call->channel;
+    channel->settle(std::move(call));
+    return G_SOURCE_REMOVE;
+}
+
+void ReplyChannel::settle(Call call) {
+    if (call->message.releasesHeld) {
+        for (auto& held : hold_.release()) {
+            answer(*held);
+        }
+        answer(*call);
+        return;
+    }
+    const std::size_t bytes = call->outcome ? call->outcome.value().size() : 0;
+    const bool holdIfLarge = call->message.holdIfLarge;
+    if (auto now = hold_.offer(std::move(call), holdIfLarge, bytes)) {
+        answer(**now);
+    }
+}
+
+void ReplyChannel::answer(PendingCall& call) {
+    if (call.outcome) {
+        auto value = adopt(jsc_value_new_string(call.context.get(), call.outcome.value().c_str()));
+        webkit_script_message_reply_return_value(call.reply.get(), value.get());
+        replied(call.outcome.value().size());
+    } else {
+        webkit_script_message_reply_return_error_message(call.reply.get(),
+                                                         call.outcome.error().message.c_str());
+    }
 }
 
 void ReplyChannel::replied(std::size_t bytes) {
@@ -133,16 +151,26 @@ void ReplyChannel::accept(JSCValue* value, WebKitScriptMessageReply* reply) {
     call->context = retain(jsc_value_get_context(value));
     if (!jsc_value_is_string(value)) {
         call->outcome = fail("malformed host message: expected a JSON text");
-        deliver(call.release());
+        answer(*call);
         return;
     }
-    call->message = GCharPtr(jsc_value_to_string(value)).get();
+    call->text = GCharPtr(jsc_value_to_string(value)).get();
+    // The page's release comes while the workers are busy with the start's queries, and the
+    // replies it lets go are already made: it is answered here rather than queued behind them.
+    if (call->text.size() <= kShortMessageBytes) {
+        if (auto parsed = parseHostMessage(call->text); parsed && parsed.value().releasesHeld) {
+            call->message = std::move(parsed).value();
+            call->outcome = std::string("null");
+            settle(std::move(call));
+            return;
+        }
+    }
 
-    // Owned by the job until it hands the call back to the main thread in `deliver`.
+    // Owned by the job until it hands the call back to the main thread in `onRun`.
     auto* travelling = call.release();
     workers_.post([&router = router_, travelling] {
         try {
-            travelling->outcome = runMessage(router, travelling->message);
+            travelling->outcome = run(router, travelling->text, travelling->message);
             if (travelling->outcome) {
                 if (auto ascii = json::asciiEscapedIfSmaller(travelling->outcome.value())) {
                     travelling->outcome = std::move(*ascii);
@@ -154,7 +182,7 @@ void ReplyChannel::accept(JSCValue* value, WebKitScriptMessageReply* reply) {
         // Always queued, unlike g_main_context_invoke, which runs the function right here
         // when no loop holds the context (before gtk_main, or while the pool drains at
         // exit) and would then touch WebKit from this thread.
-        g_idle_add_full(G_PRIORITY_DEFAULT, &deliver, travelling, nullptr);
+        g_idle_add_full(G_PRIORITY_DEFAULT, &ReplyChannel::onRun, travelling, nullptr);
     });
 }
 

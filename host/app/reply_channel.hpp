@@ -1,18 +1,21 @@
 #pragma once
 
 #include "core/command_router.hpp"
+#include "core/reply_hold.hpp"
 #include "core/worker_pool.hpp"
 #include "gobject_ptr.hpp"
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <webkit2/webkit2.h>
 
 namespace noctavo::app {
 
 // The page's door to the host: `window.webkit.messageHandlers.noctavo.postMessage(text)` with
 // text = JSON.stringify({cmd, args}) resolves with the command's JSON result text or rejects
-// with its error text.
+// with its error text. Large replies to requests marked `holdIfLarge` wait until the page posts
+// {releaseHeld: true} (see ReplyHold).
 class ReplyChannel {
   public:
     // `router` must outlive the channel; its handlers run on the channel's workers, and so does
@@ -29,6 +32,15 @@ class ReplyChannel {
     void replied(std::size_t bytes);
 
   private:
+    struct PendingCall;
+    using Call = std::unique_ptr<PendingCall>;
+
+    // Main thread: answers a call its worker has run, or keeps it while the page holds large
+    // replies back.
+    static gboolean onRun(gpointer call);
+    void settle(Call call);
+    void answer(PendingCall& call);
+
     static gboolean onQuiet(gpointer self);
 
     static gboolean onMessage(WebKitUserContentManager* manager, JSCValue* value,
@@ -40,6 +52,7 @@ class ReplyChannel {
     // Touched only on the GTK main thread.
     GObjectPtr<WebKitUserContentManager> manager_;
     gulong handlerId_ = 0;
+    ReplyHold<Call> hold_;
     // The pending release of free memory after large replies, or 0.
     guint quietSource_ = 0;
     // Last member, so it is drained and joined before anything above goes away.

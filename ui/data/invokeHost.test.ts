@@ -40,11 +40,11 @@ describe('invokeHost over the web view reply channel', () => {
     await expect(failure).rejects.toHaveProperty('message', 'database sqlite:x.db not loaded');
   });
 
-  it('lets a large reply wait for a hold before it is parsed, and a small one pass', async () => {
-    let release = () => {};
+  it('marks requests made during a hold, releases the host once it settles, and parses large replies after it', async () => {
+    let settle = () => {};
     holdLargeReplies(
       new Promise<void>((resolve) => {
-        release = resolve;
+        settle = resolve;
       }),
     );
     const large = `"${'a'.repeat(LARGE_REPLY_CHARS)}"`;
@@ -56,10 +56,19 @@ describe('invokeHost over the web view reply channel', () => {
     });
     await expect(invokeHost('plugin:sql|select')).resolves.toEqual([1]);
     expect(parsed).toBe(false);
-    release();
+    expect(postMessage.mock.calls.map(([message]) => JSON.parse(message) as unknown)).toEqual([
+      { cmd: 'plugin:sql|select', args: {}, holdIfLarge: true },
+      { cmd: 'plugin:sql|select', args: {}, holdIfLarge: true },
+    ]);
+
+    postMessage.mockResolvedValueOnce(null);
+    settle();
     await expect(big).resolves.toBe(JSON.parse(large));
-    // Once the hold has settled, large replies go straight through.
+    expect(postMessage).toHaveBeenLastCalledWith('{"releaseHeld":true}');
+    // Once the hold has settled, requests go unmarked and large replies straight through.
     postMessage.mockResolvedValueOnce(large);
     await expect(invokeHost('plugin:sql|select')).resolves.toHaveLength(LARGE_REPLY_CHARS);
+    expect(postMessage).toHaveBeenLastCalledWith('{"cmd":"plugin:sql|select","args":{}}');
+    expect(postMessage).toHaveBeenCalledTimes(4);
   });
 });

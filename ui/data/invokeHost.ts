@@ -15,8 +15,16 @@ export interface HostTransportConfig {
   token?: string;
 }
 
-/** Sends one command and resolves with its reply's JSON text. */
-type Channel = (command: string, args: object) => Promise<string>;
+/** One way to the host. */
+interface Channel {
+  /**
+   * Sends one command and resolves with its reply's JSON text; a large reply is kept from the
+   * page until `hold` settles where the channel can do that.
+   */
+  send(command: string, args: object, hold: Promise<void> | undefined): Promise<string>;
+  /** Lets the large replies kept for a hold come (`hold` settled). */
+  releaseHeld(): void;
+}
 
 let transport: HostTransportConfig = { baseUrl: '' };
 let channel: Channel | undefined;
@@ -26,12 +34,16 @@ export const LARGE_REPLY_CHARS = 256 * 1024;
 let largeReplyHold: Promise<void> | undefined;
 
 /**
- * Lets large replies that arrive before `until` settles wait for it before they are parsed, so
- * that the requests can go out early while what the page must draw first is drawn first.
+ * Lets large replies to requests made before `until` settles wait for it, so that the requests
+ * can go out early while what the page must draw first is drawn first. In the window the host
+ * keeps such a reply until then (taking megabytes in costs the page's thread as much as their
+ * parse); over HTTP its body is left unread, and the parse waits in any case.
  */
 export function holdLargeReplies(until: Promise<void>): void {
   const hold: Promise<void> = until.then(() => {
-    if (largeReplyHold === hold) largeReplyHold = undefined;
+    if (largeReplyHold !== hold) return;
+    largeReplyHold = undefined;
+    currentChannel().releaseHeld();
   });
   largeReplyHold = hold;
 }
@@ -49,34 +61,52 @@ function errorText(reason: unknown): string {
 }
 
 function replyChannel(handler: ReplyHandler): Channel {
-  return async (command, args) => {
-    let reply: unknown;
-    try {
-      reply = await handler.postMessage(JSON.stringify({ cmd: command, args }));
-    } catch (reason) {
-      throw new Error(errorText(reason), { cause: reason });
-    }
-    return String(reply);
+  return {
+    async send(command, args, hold) {
+      const envelope =
+        hold === undefined ? { cmd: command, args } : { cmd: command, args, holdIfLarge: true };
+      let reply: unknown;
+      try {
+        reply = await handler.postMessage(JSON.stringify(envelope));
+      } catch (reason) {
+        throw new Error(errorText(reason), { cause: reason });
+      }
+      return String(reply);
+    },
+    releaseHeld() {
+      handler.postMessage(JSON.stringify({ releaseHeld: true })).catch((reason: unknown) => {
+        console.error('the host kept large replies back', reason);
+      });
+    },
   };
 }
 
-const fetchChannel: Channel = async (command, args) => {
-  const headers: Record<string, string> = { 'Content-Type': 'text/plain;charset=UTF-8' };
-  if (transport.token !== undefined) headers['X-Noctavo-Token'] = transport.token;
-  // A string body: WebKitGTK's scheme handler crashes on Blob bodies.
-  const response = await fetch(`${transport.baseUrl}/ipc/${encodeURIComponent(command)}`, {
-    method: 'POST',
-    body: JSON.stringify(args),
-    headers,
-  });
-  const text = await response.text();
-  if (response.status !== 200) throw new Error(text);
-  return text;
+const fetchChannel: Channel = {
+  async send(command, args, hold) {
+    const headers: Record<string, string> = { 'Content-Type': 'text/plain;charset=UTF-8' };
+    if (transport.token !== undefined) headers['X-Noctavo-Token'] = transport.token;
+    // A string body: WebKitGTK's scheme handler crashes on Blob bodies.
+    const response = await fetch(`${transport.baseUrl}/ipc/${encodeURIComponent(command)}`, {
+      method: 'POST',
+      body: JSON.stringify(args),
+      headers,
+    });
+    if (hold !== undefined && Number(response.headers.get('Content-Length')) > LARGE_REPLY_CHARS) {
+      await hold;
+    }
+    const text = await response.text();
+    if (response.status !== 200) throw new Error(text);
+    return text;
+  },
+  releaseHeld() {},
 };
 
-function pickChannel(): Channel {
-  const handler = typeof window === 'undefined' ? undefined : window.webkit?.messageHandlers?.noctavo;
-  return handler ? replyChannel(handler) : fetchChannel;
+function currentChannel(): Channel {
+  if (channel === undefined) {
+    const handler = typeof window === 'undefined' ? undefined : window.webkit?.messageHandlers?.noctavo;
+    channel = handler ? replyChannel(handler) : fetchChannel;
+  }
+  return channel;
 }
 
 /**
@@ -84,8 +114,7 @@ function pickChannel(): Channel {
  * trusted to answer with the shape that its command promises.
  */
 export async function invokeHost<T>(command: string, args?: object): Promise<T> {
-  channel ??= pickChannel();
-  const text = await channel(command, args ?? {});
+  const text = await currentChannel().send(command, args ?? {}, largeReplyHold);
   if (largeReplyHold !== undefined && text.length > LARGE_REPLY_CHARS) await largeReplyHold;
   return JSON.parse(text) as T;
 }

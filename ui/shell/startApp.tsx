@@ -36,10 +36,11 @@ export async function startApp(container: HTMLElement): Promise<void> {
   // Boards tell the calendar of their changes, so the calendar cannot reach them: its cards come from here.
   connectDueCards({ listDueCards, listOverdueCards, dueCardToOccurrence, patchCard });
   // The notes lists' replies run to megabytes with many notes, and taking one in before the start
-  // page is drawn held that page back by a quarter of a second or more.
+  // page is drawn held that page back (parsing them, by a quarter of a second; receiving them in
+  // the window, by 70 ms at 10,000 notes and 120 ms at 20,000).
   holdLargeReplies(firstFramePainted(FIRST_FRAME_WAIT_MS));
-  // Asked for before the first render rather than as the frame mounts: the host then reads them
-  // while the page renders and lays out (at 20,000 notes they arrived about 0.2 s sooner).
+  // Asked for before the first render rather than as the frame mounts, or after it: the host then
+  // reads them while the page renders and lays out (at 20,000 notes they arrived about 0.2 s sooner).
   void refreshNotes();
   root.render(
     <StrictMode>

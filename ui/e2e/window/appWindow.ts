@@ -202,6 +202,20 @@ export class AppWindow {
   static async open(env: NodeJS.ProcessEnv = {}): Promise<AppWindow> {
     const home = scratchHome();
     Object.assign(home.env, { NOCTAVO_UPDATE_URL: await quietUpdateAddress() }, env);
+    return AppWindow.start(home);
+  }
+
+  /** Ends this app and starts it again on the same application directory, as a user's next start. */
+  async restart(): Promise<AppWindow> {
+    try {
+      await this.browser.deleteSession();
+    } finally {
+      await this.driver.stop();
+    }
+    return AppWindow.start(this.home);
+  }
+
+  private static async start(home: ReturnType<typeof scratchHome>): Promise<AppWindow> {
     const driver = await Driver.start(home.env);
     let browser: Browser;
     try {

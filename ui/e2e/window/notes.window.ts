@@ -107,4 +107,19 @@ describe('notes in the real window', () => {
     await expect.poll(folderOf).toEqual([null]);
     app.expectNoProblems();
   });
+
+  it('a start with thousands of notes lists them once its start page is drawn', async () => {
+    // Enough notes that their list comes as a large reply, which the host keeps back until the
+    // page is painted and then must still hand over.
+    await app.execute(
+      `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)
+       INSERT INTO notes (id, title, content, created_at, updated_at)
+       SELECT 'bulk-' || i, 'Заметка ' || i || ' ' || printf('%.120c', 'x'), '', i, i FROM n`,
+    );
+    app = await app.restart();
+    expect(await app.route()).toBe('/today');
+    await app.goto('/notes');
+    await app.get(noteRow(`Заметка 3000 ${'x'.repeat(120)}`)).waitForExist();
+    app.expectNoProblems();
+  });
 });
