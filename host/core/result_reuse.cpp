@@ -2,7 +2,9 @@
 
 #include "json_writer.hpp"
 
+#include <cstring>
 #include <random>
+#include <sodium.h>
 #include <string_view>
 #include <unordered_map>
 
@@ -30,19 +32,29 @@ void appendWhole(std::string& out, const RowSet& rows) {
     }
 }
 
+struct DigestHash {
+    std::size_t operator()(const ResultReuse::Digest& digest) const {
+        std::size_t value = 0;
+        std::memcpy(&value, digest.bytes.data(), sizeof value);
+        return value;
+    }
+};
+
 // Rows found in `base` are written as runs {"from", "to"}; the rest as themselves. A row is first
 // compared with the one at the same place, the common case when a few rows changed in place;
 // rows that moved are found through an index of the base built only when first needed.
-void appendDifference(std::string& out, const RowSet& rows, const RowSet& base) {
-    std::unordered_map<std::string_view, std::size_t> where;
-    auto find = [&](std::size_t i, std::string_view row) -> std::ptrdiff_t {
-        if (i < base.size() && base.row(i) == row) {
+void appendDifference(std::string& out, const RowSet& rows, const ResultReuse::KeptRows& current,
+                      const ResultReuse::KeptRows& base) {
+    const auto& baseDigests = base.digests;
+    std::unordered_map<ResultReuse::Digest, std::size_t, DigestHash> where;
+    auto find = [&](std::size_t i, const ResultReuse::Digest& row) -> std::ptrdiff_t {
+        if (i < baseDigests.size() && baseDigests[i] == row) {
             return static_cast<std::ptrdiff_t>(i);
         }
         if (where.empty()) {
-            where.reserve(base.size());
-            for (std::size_t b = 0; b < base.size(); ++b) {
-                where.emplace(base.row(b), b); // the first of equal rows serves for all
+            where.reserve(baseDigests.size());
+            for (std::size_t b = 0; b < baseDigests.size(); ++b) {
+                where.emplace(baseDigests[b], b); // the first of equal rows serves for all
             }
         }
         const auto found = where.find(row);
@@ -71,8 +83,7 @@ void appendDifference(std::string& out, const RowSet& rows, const RowSet& base) 
         runFrom = -1;
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const auto row = rows.row(i);
-        const auto at = find(i, row);
+        const auto at = find(i, current.digests[i]);
         if (at >= 0 && at == runTo && runFrom >= 0) {
             ++runTo;
         } else if (at >= 0) {
@@ -82,7 +93,7 @@ void appendDifference(std::string& out, const RowSet& rows, const RowSet& base) 
         } else {
             closeRun();
             separate();
-            out.append(row);
+            out.append(rows.row(i));
         }
     }
     closeRun();
@@ -90,11 +101,29 @@ void appendDifference(std::string& out, const RowSet& rows, const RowSet& base) 
 
 } // namespace
 
-ResultReuse::ResultReuse() : tokenPrefix_(randomPrefix()) {}
+ResultReuse::ResultReuse() : tokenPrefix_(randomPrefix()) {
+    canDigest_ = sodium_init() >= 0;
+    if (canDigest_) {
+        randombytes_buf(digestKey_.data(), digestKey_.size());
+    }
+}
+
+ResultReuse::KeptRows ResultReuse::digestsOf(const RowSet& rows) const {
+    static_assert(sizeof(Digest::bytes) == crypto_shorthash_siphashx24_BYTES);
+    static_assert(std::tuple_size_v<decltype(digestKey_)> == crypto_shorthash_siphashx24_KEYBYTES);
+    KeptRows kept{rows.columns, std::vector<Digest>(rows.size())};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto row = rows.row(i);
+        crypto_shorthash_siphashx24(kept.digests[i].bytes.data(),
+                                    reinterpret_cast<const unsigned char*>(row.data()), row.size(),
+                                    digestKey_.data());
+    }
+    return kept;
+}
 
 std::string ResultReuse::reply(const std::string& key, std::string_view base, RowSet rows) {
     std::string out;
-    if (rows.text.size() < kKeepFrom || rows.size() < kKeepFromRows) {
+    if (rows.text.size() < kKeepFrom || rows.size() < kKeepFromRows || !canDigest_) {
         {
             std::lock_guard lock(mutex_);
             std::erase_if(kept_, [&](const Kept& kept) { return kept.key == key; });
@@ -108,8 +137,8 @@ std::string ResultReuse::reply(const std::string& key, std::string_view base, Ro
         return out;
     }
 
-    auto current = std::make_shared<const RowSet>(std::move(rows));
-    std::shared_ptr<const RowSet> previous;
+    auto current = std::make_shared<const KeptRows>(digestsOf(rows));
+    std::shared_ptr<const KeptRows> previous;
     std::string token;
     {
         std::lock_guard lock(mutex_);
@@ -131,20 +160,19 @@ std::string ResultReuse::reply(const std::string& key, std::string_view base, Ro
         }
     }
 
-    out.reserve(current->columns.size() + (previous ? 0 : current->text.size() + current->size()) +
-                96);
+    out.reserve(rows.columns.size() + (previous ? 0 : rows.text.size() + rows.size()) + 96);
     out.append(R"({"token":)");
     json::appendString(out, token);
     out.append(R"(,"columns":)");
-    out.append(current->columns);
+    out.append(rows.columns);
     if (previous) {
         out.append(R"(,"base":)");
         json::appendString(out, base);
         out.append(R"(,"rows":[)");
-        appendDifference(out, *current, *previous);
+        appendDifference(out, rows, *current, *previous);
     } else {
         out.append(R"(,"rows":[)");
-        appendWhole(out, *current);
+        appendWhole(out, rows);
     }
     out.append("]}");
     return out;

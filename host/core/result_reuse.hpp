@@ -2,12 +2,14 @@
 
 #include "row_set.hpp"
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace noctavo {
 
@@ -24,7 +26,11 @@ namespace noctavo {
 // single long note must not push a list out of the few results kept.
 //
 // Reuse is decided by the text of each row alone, so a base can never make a reply differ
-// from the rows the query just produced; it can only make the reply shorter.
+// from the rows the query just produced; it can only make the reply shorter. What is kept of a
+// result is a 128-bit keyed digest (SipHash) of each row, not its text: the text of a list of
+// 20,000 notes is megabytes the host would hold for as long as the app runs, and two different
+// rows share a digest with a chance of about one in 10^29 per reply, under a key chosen at random
+// by each run of the host.
 class ResultReuse {
   public:
     static constexpr std::size_t kKeepFrom = 128 * 1024;
@@ -41,12 +47,23 @@ class ResultReuse {
     // Drops the results of every statement whose key starts with `keyPrefix`.
     void forget(std::string_view keyPrefix);
 
+    struct Digest {
+        std::array<unsigned char, 16> bytes;
+        bool operator==(const Digest&) const = default;
+    };
+    struct KeptRows {
+        std::string columns;
+        std::vector<Digest> digests;
+    };
+
   private:
     struct Kept {
         std::string key;
         std::string token;
-        std::shared_ptr<const RowSet> rows;
+        std::shared_ptr<const KeptRows> rows;
     };
+
+    KeptRows digestsOf(const RowSet& rows) const;
 
     std::mutex mutex_;
     // Most recently used first.
@@ -55,6 +72,9 @@ class ResultReuse {
     // restarted host cannot mistake a new result for the one it holds.
     std::string tokenPrefix_;
     std::uint64_t issued_ = 0;
+    std::array<unsigned char, 16> digestKey_{};
+    // Without the hashing library nothing is kept, and every result travels whole.
+    bool canDigest_ = false;
 };
 
 } // namespace noctavo
