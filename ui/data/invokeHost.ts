@@ -75,7 +75,7 @@ function replyChannel(handler: ReplyHandler): Channel {
     },
     releaseHeld() {
       handler.postMessage(JSON.stringify({ releaseHeld: true })).catch((reason: unknown) => {
-        console.error('the host kept large replies back', reason);
+        console.error('the host did not let the held large replies go', reason);
       });
     },
   };
