@@ -227,14 +227,17 @@ std::string reuseKeyPrefix(std::string_view connection) {
 
 } // namespace
 
-class ConnectionPool {
+// Shared by the bridge and every lease: loading a connection again replaces its pool while
+// statements on the old one may still be running, and those give their connections back to
+// the pool they came from.
+class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
   public:
     explicit ConnectionPool(std::filesystem::path file) : file_(std::move(file)) {}
 
     class Lease {
       public:
-        Lease(ConnectionPool& pool, Connection connection)
-            : pool_(&pool), connection_(std::move(connection)) {}
+        Lease(std::shared_ptr<ConnectionPool> pool, Connection connection)
+            : pool_(std::move(pool)), connection_(std::move(connection)) {}
         Lease(Lease&&) = default;
         Lease& operator=(Lease&&) = default;
         ~Lease() {
@@ -245,7 +248,7 @@ class ConnectionPool {
         sqlite3* get() const { return connection_.get(); }
 
       private:
-        ConnectionPool* pool_;
+        std::shared_ptr<ConnectionPool> pool_;
         Connection connection_;
     };
 
@@ -275,14 +278,14 @@ class ConnectionPool {
             if (!idle_.empty()) {
                 Connection connection = std::move(idle_.back());
                 idle_.pop_back();
-                return Lease(*this, std::move(connection));
+                return Lease(shared_from_this(), std::move(connection));
             }
         }
         auto opened = openConnection(file_);
         if (!opened) {
             return opened.error();
         }
-        return Lease(*this, std::move(opened).value());
+        return Lease(shared_from_this(), std::move(opened).value());
     }
 
   private:

@@ -3,6 +3,7 @@
 #include "core/sql_bridge.hpp"
 #include "test_support.hpp"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -247,6 +248,20 @@ TEST_F(SqlCommands, LoadingAgainReplacesTheConnectionAndCloseForgetsIt) {
     ASSERT_TRUE(call("plugin:sql|close", {{"db", kDb}}));
     EXPECT_EQ(errorOf("plugin:sql|select", {{"db", kDb}, {"query", "SELECT 1"}}),
               "database sqlite:test.db not loaded");
+}
+
+TEST_F(SqlCommands, LoadingAgainWhileAStatementRunsLeavesThatStatementItsConnection) {
+    // The page and a second caller (a test's own client, a reloaded page) both load the
+    // database; a statement still running on the replaced pool gives its connection back to it.
+    std::jthread slow([this] {
+        EXPECT_EQ(select("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                         "WHERE i < 2000000) SELECT count(*) AS c FROM n")[0]["c"],
+                  2000000);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(call("plugin:sql|load", {{"db", kDb}}));
+    slow.join();
+    EXPECT_EQ(select("SELECT 1 AS one")[0]["one"], 1);
 }
 
 TEST_F(SqlCommands, LoadFailsWhenTheFileCannotBeOpened) {
