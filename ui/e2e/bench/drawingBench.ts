@@ -1,4 +1,8 @@
+import { writeFileSync } from 'node:fs';
+import path from 'node:path';
 import { median } from '../../testing/sqliteShell';
+import { SCENE_FILE } from './drawingHarness/sceneFile';
+import { harnessOutDir } from './harnessConfig';
 import { lcg } from '../../testing/notesSeed';
 
 /*
@@ -10,8 +14,11 @@ import { lcg } from '../../testing/notesSeed';
  * - save: one rectangle drawn on it, from the pointer's release to the end of the write of the
  *   scene, less the quiet period the save waits for on purpose;
  * against the reference: the component alone on a page of its own (built for production the same
- * way), given the same scene text with the same settings, to the same paint; and, for the save,
- * the component's own file format written from the scene it holds after the same rectangle.
+ * way) loading the same scene, to the same paint: it reads the scene's text from a file served
+ * beside its page, parses it and draws it with the same settings. The component given the text
+ * already in memory is printed too, the stricter figure (it leaves out any read at all). For the
+ * save, the reference is the component's own file format written from the scene it holds after
+ * the same rectangle.
  */
 
 export const ELEMENTS = 2_000;
@@ -35,11 +42,14 @@ export interface Marks {
 export interface BenchPage {
   benchMarks: Marks;
   /**
-   * Opens the board (`board`) or mounts the component alone with the scene and box the page was
-   * given (`alone`), and calls `done` with the time to the frame after the first element drawn.
+   * Opens the board (`board`), or mounts the component alone in the box the page was given: with
+   * the scene text it was given (`given`) or with the scene file it loads (`loaded`); calls
+   * `done` with the time to the frame after the first element drawn.
    */
-  benchPaint: (kind: 'board' | 'alone', done: (ms: number) => void) => void;
+  benchPaint: (kind: PaintKind, done: (ms: number) => void) => void;
 }
+
+export type PaintKind = 'board' | 'given' | 'loaded';
 
 /**
  * Run in the page before the step measured (in Chromium before the page's own scripts): marks the
@@ -52,6 +62,7 @@ export function instrument(): void {
   const page = window as unknown as Window &
     BenchPage & {
       benchMount?: (text: string, box: object) => Promise<void>;
+      benchLoad?: (box: object) => Promise<void>;
       benchScene?: string;
       benchBox?: object;
     };
@@ -129,7 +140,9 @@ export function instrument(): void {
     marks.firstDraw = null;
     const begin = performance.now();
     if (kind === 'board') window.location.hash = '#/boards/big';
-    else if (page.benchMount && page.benchScene !== undefined && page.benchBox) {
+    else if (kind === 'loaded' && page.benchLoad && page.benchBox) {
+      void page.benchLoad(page.benchBox);
+    } else if (kind === 'given' && page.benchMount && page.benchScene !== undefined && page.benchBox) {
       void page.benchMount(page.benchScene, page.benchBox);
     } else throw new Error('the page was given no scene to mount');
     const check = () => {
@@ -230,6 +243,11 @@ export function makeScene(picture: string): string {
     null,
     2,
   );
+}
+
+/** Puts the scene where the page of the component alone loads it from (`loaded`). */
+export function writeSceneFile(scene: string): void {
+  writeFileSync(path.join(harnessOutDir('drawing'), SCENE_FILE), scene);
 }
 
 export const INSERT_BOARD =

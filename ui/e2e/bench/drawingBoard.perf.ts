@@ -13,15 +13,17 @@ import {
   ROUNDS,
   SAVE_DELAY,
   type BenchPage,
+  type PaintKind,
   type Marks,
   ELEMENTS,
+  writeSceneFile,
 } from './drawingBench';
 
 // The drawing benchmark in Chromium against noctavo-dev; what it measures is in drawingBench.ts.
 
 const HARNESS = `http://127.0.0.1:${String(DRAWING_HARNESS_PORT)}/`;
 
-function timeToPaint(page: Page, kind: 'board' | 'alone'): Promise<number> {
+function timeToPaint(page: Page, kind: PaintKind): Promise<number> {
   return page.evaluate(
     (what) =>
       new Promise<number>((resolve) => {
@@ -106,21 +108,26 @@ test('a drawing of 2,000 elements and a 1 MB picture: opening and saving against
   if (!canvasBox) throw new Error('the drawing is not on screen');
   await page.goto(HARNESS);
 
-  // The component alone: the scene text given, parsed and drawn; the module is loaded once first.
-  const alone: number[] = [];
+  // The component alone, loading the scene file or given its text, in turn; the module is loaded
+  // once first.
+  writeSceneFile(scene);
+  const loaded: number[] = [];
+  const given: number[] = [];
   const aloneSerialise: number[] = [];
+  await page.evaluate(
+    ({ text, box }) => {
+      Object.assign(window, { benchScene: text, benchBox: box });
+    },
+    { text: scene, box: canvasBox },
+  );
   for (let round = 0; round <= ROUNDS; round++) {
-    await page.evaluate(() => {
-      (window as unknown as { benchUnmount: () => void }).benchUnmount();
-    });
-    await page.evaluate((text) => {
-      (window as unknown as { benchScene: string }).benchScene = text;
-    }, scene);
-    await page.evaluate((box) => {
-      (window as unknown as { benchBox: object }).benchBox = box;
-    }, canvasBox);
-    const elapsed = await timeToPaint(page, 'alone');
-    if (round > 0) alone.push(elapsed);
+    for (const kind of ['loaded', 'given'] as const) {
+      await page.evaluate(() => {
+        (window as unknown as { benchUnmount: () => void }).benchUnmount();
+      });
+      const elapsed = await timeToPaint(page, kind);
+      if (round > 0) (kind === 'loaded' ? loaded : given).push(elapsed);
+    }
     if (round === ROUNDS) {
       await drawRectangle(page);
       for (let again = 0; again < ROUNDS; again++) {
@@ -133,8 +140,9 @@ test('a drawing of 2,000 elements and a 1 MB picture: opening and saving against
     }
   }
 
-  report('open to first paint', board, alone);
+  report('open to first paint, against the component alone loading the scene file', board, loaded);
+  report('open to first paint, against the component given the text in memory', board, given);
   report('save of one change (after the 700 ms quiet period)', saves, aloneSerialise);
-  reportSaveAgainstOpening(saves, alone);
+  reportSaveAgainstOpening(saves, loaded);
   reportParts(reads, writes);
 });

@@ -15,7 +15,9 @@ import {
   ROUNDS,
   SAVE_DELAY,
   type BenchPage,
+  type PaintKind,
   type Marks,
+  writeSceneFile,
 } from './drawingBench';
 
 /*
@@ -30,9 +32,9 @@ const MINI_BROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const CANVAS = '//*[@data-drawing-canvas]//canvas[contains(@class, "interactive")]';
 const HARNESS_CANVAS = '//*[contains(@class, "bench-drawing")]//canvas[contains(@class, "interactive")]';
 
-async function timeToPaint(browser: Browser, kind: 'board' | 'alone'): Promise<number> {
+async function timeToPaint(browser: Browser, kind: PaintKind): Promise<number> {
   return await browser.execute(
-    (what: 'board' | 'alone') =>
+    (what: PaintKind) =>
       new Promise<number>((resolve) => {
         (window as unknown as BenchPage).benchPaint(what, resolve);
       }),
@@ -118,11 +120,13 @@ async function measureBoard() {
   }
 }
 
-/** The component alone in MiniBrowser, given the same scene in the same box. */
+/** The component alone in MiniBrowser, loading the same scene or given it, in the same box. */
 async function measureAlone(scene: string, canvasBox: Box) {
+  writeSceneFile(scene);
   const home = scratchHome();
   const driver = await Driver.start(home.env);
-  const alone: number[] = [];
+  const loaded: number[] = [];
+  const given: number[] = [];
   const serialise: number[] = [];
   try {
     const browser = await driver.session(['--automation'], { binary: MINI_BROWSER });
@@ -138,11 +142,13 @@ async function measureAlone(scene: string, canvasBox: Box) {
         canvasBox,
       );
       for (let round = 0; round <= ROUNDS; round++) {
-        await browser.execute(() => {
-          (window as unknown as { benchUnmount: () => void }).benchUnmount();
-        });
-        const elapsed = await timeToPaint(browser, 'alone');
-        if (round > 0) alone.push(elapsed);
+        for (const kind of ['loaded', 'given'] as const) {
+          await browser.execute(() => {
+            (window as unknown as { benchUnmount: () => void }).benchUnmount();
+          });
+          const elapsed = await timeToPaint(browser, kind);
+          if (round > 0) (kind === 'loaded' ? loaded : given).push(elapsed);
+        }
       }
       await drawRectangle(browser, HARNESS_CANVAS);
       for (let again = 0; again < ROUNDS; again++) {
@@ -152,7 +158,7 @@ async function measureAlone(scene: string, canvasBox: Box) {
           ),
         );
       }
-      return { alone, serialise };
+      return { loaded, given, serialise };
     } finally {
       await browser.deleteSession();
     }
@@ -164,10 +170,11 @@ async function measureAlone(scene: string, canvasBox: Box) {
 
 test('a drawing of 2,000 elements and a 1 MB picture in the real window, against the component alone in WebKitGTK', async () => {
   const { scene, canvasBox, board, saves, writes, reads } = await measureBoard();
-  const { alone, serialise } = await measureAlone(scene, canvasBox);
-  report('open to first paint (window)', board, alone);
+  const { loaded, given, serialise } = await measureAlone(scene, canvasBox);
+  report('open to first paint (window), against the component alone loading the scene file', board, loaded);
+  report('open to first paint (window), against the component given the text in memory', board, given);
   report('save of one change (window, after the 700 ms quiet period)', saves, serialise);
-  reportSaveAgainstOpening(saves, alone);
+  reportSaveAgainstOpening(saves, loaded);
   reportParts(reads, writes);
   expect(board).toHaveLength(ROUNDS);
 });
