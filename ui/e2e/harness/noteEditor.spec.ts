@@ -66,6 +66,8 @@ test.describe('note editor in a browser', () => {
     await expect(dialog.getByRole('textbox')).toHaveAttribute('placeholder', 'Название заметки');
     await dialog.getByRole('textbox').fill('  Beta  ');
     await dialog.getByRole('button', { name: 'Вставить' }).click();
+    // The editor takes the focus back in the next frame; keys sent before it would go elsewhere.
+    await expect(content(page)).toBeFocused();
     await page.keyboard.type('next');
     expect(await saved(page)).toBe('go[[Beta]] next');
   });
