@@ -1,9 +1,9 @@
 import { writeFileSync } from 'node:fs';
 import path from 'node:path';
+import { lcg } from '../../testing/notesSeed';
 import { median } from '../../testing/sqliteShell';
 import { SCENE_FILE } from './drawingHarness/sceneFile';
 import { harnessOutDir } from './harnessConfig';
-import { lcg } from '../../testing/notesSeed';
 
 /*
  * What the drawing benchmark measures, the same in Chromium and in the real window: a drawing of
@@ -14,11 +14,11 @@ import { lcg } from '../../testing/notesSeed';
  * - save: one rectangle drawn on it, from the pointer's release to the end of the write of the
  *   scene, less the quiet period the save waits for on purpose;
  * against the reference: the component alone on a page of its own (built for production the same
- * way) loading the same scene, to the same paint: it reads the scene's text from a file served
- * beside its page, parses it and draws it with the same settings. The component given the text
- * already in memory is printed too, the stricter figure (it leaves out any read at all). For the
- * save, the reference is the component's own file format written from the scene it holds after
- * the same rectangle.
+ * way) loading the same scene, to the same paint: mounted at once, as the board is, it reads the
+ * scene's text from a file served beside its page, parses it and draws it with the same settings.
+ * The component given the text already in memory is printed too, the stricter figure (it leaves
+ * out any read at all). For the save, the reference is the component's own file format written
+ * from the scene it holds after the same rectangle.
  */
 
 export const ELEMENTS = 2_000;
