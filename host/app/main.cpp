@@ -2,6 +2,7 @@
 #include "core/automation_policy.hpp"
 #include "core/command_router.hpp"
 #include "core/host_commands.hpp"
+#include "core/interface_fonts.hpp"
 #include "core/sql_bridge.hpp"
 #include "core/update_leftovers.hpp"
 #include "core/url_policy.hpp"
@@ -9,12 +10,14 @@
 #include "platform/allocator_tuning.hpp"
 #include "platform/app_directory.hpp"
 #include "platform/executable_path.hpp"
+#include "platform/font_matching.hpp"
 #include "platform/self_update.hpp"
 #include "platform/url_launcher.hpp"
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <iostream>
@@ -67,6 +70,12 @@ noctavo::Result<void> openUrl(const std::string& url) {
 
 int main(int argc, char** argv) {
     noctavo::platform::tuneAllocatorForLargeReplies();
+    // Asked while GTK starts, which takes far longer: reading the font configuration is the
+    // costly part, and the answer is needed only once the window is built.
+    auto interfaceFonts = std::async(std::launch::async, [] {
+        return noctavo::interfaceFontStyleSheet(noctavo::familiesPresent(
+            noctavo::kInterfaceFontFamilies, &noctavo::platform::matchedFontFamily));
+    });
     gtk_init(&argc, &argv);
     g_set_application_name("Noctavo");
 
@@ -104,6 +113,7 @@ int main(int argc, char** argv) {
     options.consoleToStdout = environmentFlag("NOCTAVO_CONSOLE");
     options.automation = automation;
     options.releaseCaches = [&sql] { sql.releaseCaches(); };
+    options.userStyleSheet = interfaceFonts.get();
 
     noctavo::app::MainWindow window(router, noctavo::AssetTable(noctavo::embeddedAssets()),
                                     &openUrl, options);

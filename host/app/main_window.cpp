@@ -3,6 +3,7 @@
 #include "core/navigation_policy.hpp"
 #include "core/version.hpp"
 
+#include <memory>
 #include <string>
 
 namespace noctavo::app {
@@ -55,6 +56,15 @@ MainWindow::MainWindow(const CommandRouter& router, AssetTable assets, UrlOpener
 
     auto contentManager = adopt(webkit_user_content_manager_new());
     channel_.install(contentManager.get());
+    if (!options.userStyleSheet.empty()) {
+        auto sheet =
+            std::unique_ptr<WebKitUserStyleSheet, decltype(&webkit_user_style_sheet_unref)>(
+                webkit_user_style_sheet_new(options.userStyleSheet.c_str(),
+                                            WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                            WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr),
+                &webkit_user_style_sheet_unref);
+        webkit_user_content_manager_add_style_sheet(contentManager.get(), sheet.get());
+    }
     auto settings = makeSettings(options);
 
     // Whether WebKit lets a session drive the view is fixed when the view is built.

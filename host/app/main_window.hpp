@@ -12,6 +12,7 @@
 #include <functional>
 #include <gtk/gtk.h>
 #include <optional>
+#include <string>
 #include <webkit2/webkit2.h>
 
 namespace noctavo::app {
@@ -25,6 +26,8 @@ struct WindowOptions {
     bool automation = false;
     // Run on a worker once large replies have gone quiet, before the heap's free pages go back.
     std::function<void()> releaseCaches;
+    // A user style sheet for every page the view shows; none when empty.
+    std::string userStyleSheet;
 };
 
 // The one window: a GtkWindow holding the web view that shows noctavo://app/index.html.

@@ -1,3 +1,4 @@
+import { execFileSync } from 'node:child_process';
 import { afterEach, beforeEach, expect, it } from 'vitest';
 import { AppWindow, byRole, inside } from './appWindow';
 
@@ -32,4 +33,15 @@ it('every page of the sidebar opens in the real window without a console error',
     await app.browser.pause(300);
   }
   app.expectNoProblems();
+});
+
+it('sets its text in the families of its list that this system has', async () => {
+  // What the web view would draw each family with, as the system's own font matching says.
+  const installed = (family: string) =>
+    execFileSync('fc-match', ['-f', '%{family[0]}', family]).toString().toLowerCase() ===
+    family.toLowerCase();
+  const list = await app.browser.execute(() => getComputedStyle(document.body).fontFamily);
+  expect(list).toMatch(/sans-serif$/);
+  if (!installed('Roboto')) expect(list).not.toContain('Roboto');
+  else expect(list).toMatch(/^"?Roboto/);
 });
