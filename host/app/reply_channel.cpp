@@ -56,6 +56,9 @@ struct ReplyChannel::PendingCall {
     std::string text;
     HostMessage message;
     Result<std::string> outcome = fail("the message was not answered");
+    // The page's copy of a successful outcome, once made; `outcome` is emptied then.
+    GObjectPtr<JSCValue> value;
+    std::size_t replyBytes = 0;
 };
 
 ReplyChannel::ReplyChannel(const CommandRouter& router, unsigned workers,
@@ -98,16 +101,30 @@ void ReplyChannel::settle(Call call) {
     }
     const std::size_t bytes = call->outcome ? call->outcome.value().size() : 0;
     const bool holdIfLarge = call->message.holdIfLarge;
+    PendingCall& pending = *call;
     if (auto now = hold_.offer(std::move(call), holdIfLarge, bytes)) {
         answer(**now);
+    } else {
+        // Making the page's copy of the text is most of what handing a reply over costs (15 of
+        // 23 ms at 5 MB), and this thread is free while the page draws its first frame.
+        prepare(pending);
     }
+}
+
+void ReplyChannel::prepare(PendingCall& call) {
+    if (!call.outcome || call.value) {
+        return;
+    }
+    call.value = adopt(jsc_value_new_string(call.context.get(), call.outcome.value().c_str()));
+    call.replyBytes = call.outcome.value().size();
+    call.outcome = std::string();
 }
 
 void ReplyChannel::answer(PendingCall& call) {
     if (call.outcome) {
-        auto value = adopt(jsc_value_new_string(call.context.get(), call.outcome.value().c_str()));
-        webkit_script_message_reply_return_value(call.reply.get(), value.get());
-        replied(call.outcome.value().size());
+        prepare(call);
+        webkit_script_message_reply_return_value(call.reply.get(), call.value.get());
+        replied(call.replyBytes);
     } else {
         webkit_script_message_reply_return_error_message(call.reply.get(),
                                                          call.outcome.error().message.c_str());

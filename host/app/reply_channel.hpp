@@ -39,6 +39,8 @@ class ReplyChannel {
     // replies back.
     static gboolean onRun(gpointer call);
     void settle(Call call);
+    // Main thread: makes the page's copy of a successful reply, once.
+    void prepare(PendingCall& call);
     void answer(PendingCall& call);
 
     static gboolean onQuiet(gpointer self);
