@@ -483,13 +483,17 @@ void appendObjectRow(std::string& out, sqlite3_stmt* statement,
     out.push_back('}');
 }
 
-void appendArrayRow(std::string& out, sqlite3_stmt* statement, int columns) {
+void appendArrayRow(std::string& out, sqlite3_stmt* statement, int columns,
+                    std::vector<std::size_t>* cellEnds = nullptr) {
     out.push_back('[');
     for (int column = 0; column < columns; ++column) {
         if (column > 0) {
             out.push_back(',');
         }
         appendValue(out, statement, column);
+        if (cellEnds != nullptr) {
+            cellEnds->push_back(out.size());
+        }
     }
     out.push_back(']');
 }
@@ -535,8 +539,9 @@ Result<void> SqlBridge::collectRows(std::string_view connection, std::string_vie
     }
     rows.columns = columnNames(bound.value().statement.get());
     const int columns = sqlite3_column_count(bound.value().statement.get());
+    rows.columnCount = static_cast<std::size_t>(columns);
     return stepRows(bound.value(), [&](sqlite3_stmt* statement) {
-        appendArrayRow(rows.text, statement, columns);
+        appendArrayRow(rows.text, statement, columns, &rows.cellEnds);
         rows.ends.push_back(rows.text.size());
     });
 }

@@ -325,12 +325,16 @@ class ReusedResults : public SqlCommands {
         reply = text ? json::parse(text.value()) : json::object();
         json rows = json::array();
         const json& columns = reply["columns"];
+        const json texts = reply.value("texts", json::array());
         for (const auto& entry : reply["rows"]) {
             if (entry.is_array()) {
                 EXPECT_EQ(entry.size(), columns.size());
                 json row = json::object();
                 for (std::size_t c = 0; c < columns.size(); ++c) {
-                    row[columns[c].get<std::string>()] = entry[c];
+                    const bool shared =
+                        c < texts.size() && texts[c].is_array() && !entry[c].is_null();
+                    row[columns[c].get<std::string>()] =
+                        shared ? texts[c].at(entry[c].get<std::size_t>()) : entry[c];
                 }
                 rows.push_back(row);
                 continue;
@@ -382,6 +386,33 @@ TEST_F(ReusedResults, RebuiltRowsAlwaysEqualAPlainSelect) {
         token = reply["token"];
         lastQuery = step.query;
     }
+}
+
+TEST_F(ReusedResults, RepeatedTextsTravelOnceAndOnlyThoseOfRowsSent) {
+    // Three folders for 300 rows, one in ten without; the body is different in every row.
+    execute("ALTER TABLE r ADD COLUMN folder TEXT");
+    execute("UPDATE r SET folder = CASE WHEN id % 10 = 0 THEN NULL ELSE 'папка ' || (id % 3) END");
+    const std::string query = "SELECT id, folder, body, NULL AS gone FROM r";
+    json reply;
+    auto rows = selectReusing(query, "", reply);
+    EXPECT_EQ(rows, select(query));
+    ASSERT_TRUE(reply.contains("texts"));
+    EXPECT_EQ(reply["texts"][0], nullptr); // numbers are never shared
+    EXPECT_EQ(reply["texts"][1].size(), 3U);
+    EXPECT_EQ(reply["texts"][2], nullptr); // nor texts that seldom repeat
+    EXPECT_EQ(reply["texts"][3], nullptr); // nor a column of nothing but NULL
+    EXPECT_TRUE(reply["rows"][1][1].is_number());
+
+    // A reply of a few changed rows shares nothing: a list of every folder would outweigh them.
+    execute("UPDATE r SET folder = 'папка 1' WHERE id = 7");
+    rows = selectReusing(query, reply["token"], reply);
+    EXPECT_EQ(rows, select(query));
+    EXPECT_FALSE(reply.contains("texts"));
+    // A change to every row shares again.
+    execute("UPDATE r SET folder = 'другая ' || (id % 2) WHERE folder IS NOT NULL");
+    rows = selectReusing(query, reply["token"], reply);
+    EXPECT_EQ(rows, select(query));
+    EXPECT_EQ(reply["texts"][1], json::parse(R"(["другая 1","другая 0"])"));
 }
 
 TEST_F(ReusedResults, IdleConnectionsLetTheirCachedPagesGo) {

@@ -27,6 +27,33 @@ describe('HeldResults', () => {
     expect(held.baseFor('q')?.token).toBe('a-2');
   });
 
+  it('reads the values of a shared column from its list of texts, one string for every row that names it', () => {
+    const held = new HeldResults();
+    const rows = held.accept(
+      'q',
+      {
+        columns: ['id', 'folder'],
+        texts: [null, ['Входящие', 'Архив']],
+        rows: [
+          [1, 0],
+          [2, null],
+          [3, 1],
+          [4, 0],
+        ],
+      },
+      undefined,
+    );
+    expect(rows).toEqual([
+      { id: 1, folder: 'Входящие' },
+      { id: 2, folder: null },
+      { id: 3, folder: 'Архив' },
+      { id: 4, folder: 'Входящие' },
+    ]);
+    expect(() =>
+      held.accept('q', { columns: ['id', 'folder'], texts: [null, ['Архив']], rows: [[1, 1]] }, undefined),
+    ).toThrow(/named text 1 of 1/);
+  });
+
   it.each<[string, ReusableReply]>([
     ['a base the page does not hold', { token: 'a-3', base: 'a-0', columns, rows: [run(0, 1)] }],
     ['a run past the held rows', { token: 'a-3', base: 'a-1', columns, rows: [run(2, 5)] }],

@@ -23,6 +23,11 @@ export interface ReusableReply {
   /** The token of the page's result that runs refer to. */
   base?: string;
   columns: string[];
+  /**
+   * By column, the distinct texts of a column whose values repeat, or null: a row's value in such
+   * a column is the place of its text in the list (or null).
+   */
+  texts?: (string[] | null)[];
   /** Each row's values in the order of `columns`, or a run of held rows. */
   rows: (unknown[] | HeldRun)[];
 }
@@ -105,13 +110,27 @@ function rebuild(reply: ReusableReply, base: HeldResult | undefined): Row[] {
   }
   const source = base?.rows ?? [];
   const { columns } = reply;
-  const interners = columns.map(() => new ColumnInterner());
+  // A shared text is one string already, however many rows name it.
+  const decoders = columns.map((_, column): ((value: unknown) => unknown) => {
+    const texts = reply.texts?.[column];
+    if (!texts) {
+      const interner = new ColumnInterner();
+      return (value) => interner.intern(value);
+    }
+    return (value) => {
+      if (value === null) return null;
+      const text = typeof value === 'number' ? texts[value] : undefined;
+      if (text === undefined)
+        throw new Error(`the host named text ${String(value)} of ${String(texts.length)}`);
+      return text;
+    };
+  });
   const rows: Row[] = [];
   for (const entry of reply.rows) {
     if (Array.isArray(entry)) {
       const row: Row = {};
       for (let column = 0; column < columns.length; column++) {
-        row[columns[column] as string] = (interners[column] as ColumnInterner).intern(entry[column]);
+        row[columns[column] as string] = (decoders[column] as (value: unknown) => unknown)(entry[column]);
       }
       rows.push(row);
       continue;
