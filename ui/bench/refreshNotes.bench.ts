@@ -1,7 +1,14 @@
 import path from 'node:path';
 import { performance } from 'node:perf_hooks';
 import { afterAll, beforeAll, expect, it } from 'vitest';
-import { configureHostTransport, getDatabase, initDatabase, SqlBridgeClient, type Database } from '../data';
+import {
+  configureHostTransport,
+  getDatabase,
+  initDatabase,
+  SqlBridgeClient,
+  type Database,
+  type SqlValue,
+} from '../data';
 import { refreshNotes, useNotesStore } from '../notes';
 import { startNoctavoDev, type RunningHost } from '../testing/noctavoDev';
 import { NotesSeeder } from '../testing/notesSeed';
@@ -39,14 +46,20 @@ let client: SqlBridgeClient;
 /** The database handle, noting every select while `recording` is set. */
 async function recordingDatabase(): Promise<Database> {
   client = await SqlBridgeClient.load(`sqlite:${DATABASE}`);
+  const note = (query: string, values: readonly SqlValue[] | undefined) => {
+    if (!recording) return;
+    if (values && values.length > 0) throw new Error(`a list query with values: ${query}`);
+    recording.push(query);
+  };
   return {
     execute: (query, values) => client.execute(query, values),
     select: (query, values) => {
-      if (recording) {
-        if (values && values.length > 0) throw new Error(`a list query with values: ${query}`);
-        recording.push(query);
-      }
+      note(query, values);
       return client.select(query, values);
+    },
+    selectRecords: (query, values) => {
+      note(query, values);
+      return client.selectRecords(query, values);
     },
   };
 }

@@ -140,6 +140,10 @@ function recordingDatabase(db: Database): Database {
       recording?.push(withValues(query, values ?? []));
       return db.select(query, values);
     },
+    selectRecords: (query, values) => {
+      recording?.push(withValues(query, values ?? []));
+      return db.selectRecords(query, values);
+    },
   };
 }
 

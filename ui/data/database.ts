@@ -1,10 +1,13 @@
 import { runMigrations } from './migrations';
+import type { MappedRow } from './rowMapping';
 import { SqlBridgeClient, type ClientOptions, type Row, type SqlValue } from './sqlBridgeClient';
 
 /** The one handle all data access goes through. Placeholders are $1, $2, … bound by number. */
 export interface Database {
   execute(query: string, values?: readonly SqlValue[]): Promise<{ rowsAffected: number }>;
   select<T extends object = Row>(query: string, values?: readonly SqlValue[]): Promise<T[]>;
+  /** `select` with each row made into its interface record (see `mapRows`). */
+  selectRecords<T extends object = Row>(query: string, values?: readonly SqlValue[]): Promise<MappedRow<T>[]>;
 }
 
 export type DatabaseFactory = () => Promise<Database>;
@@ -19,6 +22,7 @@ export async function openDatabase(connection: string, options: ClientOptions = 
       return { rowsAffected };
     },
     select: (query, values = []) => client.select(query, values),
+    selectRecords: (query, values = []) => client.selectRecords(query, values),
   };
 }
 

@@ -54,6 +54,41 @@ describe('HeldResults', () => {
     ).toThrow(/named text 1 of 1/);
   });
 
+  it('makes each row its record as it reads it, and hands the same records out again for runs', () => {
+    const held = new HeldResults();
+    const reply: ReusableReply = {
+      token: 'r-1',
+      columns: ['id', 'folder_id', 'is_pinned', 'tag_ids'],
+      texts: [null, ['f1'], null, ['t1,t2']],
+      rows: [
+        ['a', 0, 1, 0],
+        ['b', null, 0, null],
+        ['c', 0, 2, 0],
+      ],
+    };
+    const records = held.accept('q', reply, undefined, true);
+    expect(records).toEqual([
+      { id: 'a', folderId: 'f1', isPinned: true, tagIds: ['t1', 't2'] },
+      { id: 'b', folderId: null, isPinned: false, tagIds: [] },
+      { id: 'c', folderId: 'f1', isPinned: false, tagIds: ['t1', 't2'] },
+    ]);
+    expect(Object.isFrozen(records[0]?.tagIds)).toBe(true);
+    const again = held.accept(
+      'q',
+      {
+        token: 'r-2',
+        base: 'r-1',
+        columns: reply.columns,
+        rows: [run(0, 1), ['d', null, 0, 't3'], run(2, 3)],
+      },
+      held.baseFor('q'),
+      true,
+    );
+    expect(again[0]).toBe(records[0]);
+    expect(again[1]).toEqual({ id: 'd', folderId: null, isPinned: false, tagIds: ['t3'] });
+    expect(again[2]).toBe(records[2]);
+  });
+
   it.each<[string, ReusableReply]>([
     ['a base the page does not hold', { token: 'a-3', base: 'a-0', columns, rows: [run(0, 1)] }],
     ['a run past the held rows', { token: 'a-3', base: 'a-1', columns, rows: [run(2, 5)] }],

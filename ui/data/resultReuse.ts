@@ -1,4 +1,4 @@
-import { FREEZE_SHARED } from './rowMapping';
+import { FREEZE_SHARED, fieldValue, recordPlan, splitTagIds } from './rowMapping';
 import type { Row } from './sqlBridgeClient';
 
 /*
@@ -57,13 +57,15 @@ export class HeldResults {
 
   /**
    * The rows of `reply`, rebuilt against `base` (what the page held when it sent the request:
-   * a later reply may have replaced it since). Keeps the result when the host did.
+   * a later reply may have replaced it since). Keeps the result when the host did. As `records`,
+   * each row is made into its interface record at once (see `mapRows`): a list of 20,000 notes
+   * then builds one object per row, not two, and keeps no table from rows to records.
    */
-  accept(key: string, reply: ReusableReply, base: HeldResult | undefined): Row[] {
-    const rows = rebuild(reply, base);
+  accept(key: string, reply: ReusableReply, base: HeldResult | undefined, records = false): Row[] {
+    const rows = rebuild(reply, base, records);
     this.held.delete(key);
     if (reply.token !== undefined) {
-      if (FREEZE_SHARED) for (const row of rows) Object.freeze(row);
+      if (FREEZE_SHARED) for (const row of rows) deepFreeze(row);
       // A copy: the caller gets `rows` and may sort it in place, which must not move what later
       // replies refer to by position.
       this.held.set(key, { token: reply.token, rows: rows.slice() });
@@ -103,34 +105,58 @@ class ColumnInterner {
   }
 }
 
-function rebuild(reply: ReusableReply, base: HeldResult | undefined): Row[] {
+function deepFreeze(row: Row): void {
+  for (const value of Object.values(row)) if (Array.isArray(value)) Object.freeze(value);
+  Object.freeze(row);
+}
+
+type Decoder = (value: unknown) => unknown;
+
+/** Reads a column sent as places in its list of distinct texts. */
+function sharedTextDecoder(texts: readonly string[], asField: Decoder): Decoder {
+  // Made once per text, not once per row: a tag set named by a thousand notes is one list.
+  const fields = new Map<number, unknown>();
+  return (value) => {
+    if (typeof value !== 'number' || texts[value] === undefined) {
+      if (value === null) return asField(null);
+      throw new Error(`the host named text ${JSON.stringify(value)} of ${String(texts.length)}`);
+    }
+    let field = fields.get(value);
+    if (field === undefined) {
+      field = asField(texts[value]);
+      fields.set(value, field);
+    }
+    return field;
+  };
+}
+
+function rebuild(reply: ReusableReply, base: HeldResult | undefined, records: boolean): Row[] {
   const usesBase = reply.base !== undefined;
   if (usesBase && reply.base !== base?.token) {
     throw new Error(`the host answered against result ${String(reply.base)}, which the page does not hold`);
   }
   const source = base?.rows ?? [];
   const { columns } = reply;
-  // A shared text is one string already, however many rows name it.
-  const decoders = columns.map((_, column): ((value: unknown) => unknown) => {
+  const plan = records ? recordPlan(columns) : undefined;
+  const names = plan ? plan.map(({ field }) => field) : columns;
+  const decoders = columns.map((_, column): Decoder => {
+    const kind = plan?.[column]?.kind;
+    const asField: Decoder = kind === undefined ? (value) => value : (value) => fieldValue(kind, value);
     const texts = reply.texts?.[column];
-    if (!texts) {
-      const interner = new ColumnInterner();
-      return (value) => interner.intern(value);
+    if (texts) return sharedTextDecoder(texts, asField);
+    const interner = new ColumnInterner();
+    if (kind === 'tags') {
+      // Each id is one text however many rows name it (see splitTagIds).
+      return (value) => (typeof value === 'string' ? splitTagIds(value) : []);
     }
-    return (value) => {
-      if (value === null) return null;
-      const text = typeof value === 'number' ? texts[value] : undefined;
-      if (text === undefined)
-        throw new Error(`the host named text ${String(value)} of ${String(texts.length)}`);
-      return text;
-    };
+    return (value) => asField(interner.intern(value));
   });
   const rows: Row[] = [];
   for (const entry of reply.rows) {
     if (Array.isArray(entry)) {
       const row: Row = {};
       for (let column = 0; column < columns.length; column++) {
-        row[columns[column] as string] = (decoders[column] as (value: unknown) => unknown)(entry[column]);
+        row[names[column] as string] = (decoders[column] as Decoder)(entry[column]);
       }
       rows.push(row);
       continue;

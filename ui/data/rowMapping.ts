@@ -19,17 +19,18 @@ export type MappedRow<R> = {
       : R[K];
 };
 
-type ColumnKind = 'tags' | 'flag' | 'plain';
+export type ColumnKind = 'tags' | 'flag' | 'plain';
 
 /** How each column of a result turns into a field; worked out once per result, not once per row. */
-interface ColumnPlan {
+export interface ColumnPlan {
   column: string;
   field: string;
   kind: ColumnKind;
 }
 
-function columnPlan(row: object): ColumnPlan[] {
-  return Object.keys(row).map((column) => ({
+/** The plan for a result with these columns. */
+export function recordPlan(columns: readonly string[]): ColumnPlan[] {
+  return columns.map((column) => ({
     column,
     field: column.replace(/_([a-z0-9])/g, (_, letter: string) => letter.toUpperCase()),
     // Anything but exactly 1 is false, so a stray NULL or 2 never reads as set.
@@ -45,7 +46,7 @@ const tagIdTexts = new Map<string, string>();
  * A few tags are named by thousands of rows: each id is kept as one text, not one per row that
  * names it, which in a list of 20,000 notes was megabytes.
  */
-function splitTagIds(joined: string): string[] {
+export function splitTagIds(joined: string): string[] {
   const ids = joined.split(',');
   if (tagIdTexts.size > TAG_IDS_HELD) tagIdTexts.clear();
   for (let i = 0; i < ids.length; i++) {
@@ -57,20 +58,22 @@ function splitTagIds(joined: string): string[] {
   return ids;
 }
 
+/** A column's value as its record's field holds it. */
+export function fieldValue(kind: ColumnKind, value: unknown): unknown {
+  if (kind === 'tags') return typeof value === 'string' ? splitTagIds(value) : [];
+  if (kind === 'flag') return value === 1;
+  return value;
+}
+
 function mapWithPlan(row: object, plan: readonly ColumnPlan[]): Record<string, unknown> {
   const values = row as Record<string, unknown>;
   const record: Record<string, unknown> = {};
-  for (const { column, field, kind } of plan) {
-    const value = values[column];
-    if (kind === 'tags') record[field] = typeof value === 'string' ? splitTagIds(value) : [];
-    else if (kind === 'flag') record[field] = value === 1;
-    else record[field] = value;
-  }
+  for (const { column, field, kind } of plan) record[field] = fieldValue(kind, values[column]);
   return record;
 }
 
 export function mapRow<R extends object = Row>(row: R): MappedRow<R> {
-  return mapWithPlan(row, columnPlan(row)) as MappedRow<R>;
+  return mapWithPlan(row, recordPlan(Object.keys(row))) as MappedRow<R>;
 }
 
 /**
@@ -99,7 +102,7 @@ function sharedRecord(row: object, plan: readonly ColumnPlan[]): Record<string, 
 export function mapRows<R extends object = Row>(rows: readonly R[]): MappedRow<R>[] {
   const [first] = rows;
   if (!first) return [];
-  const plan = columnPlan(first);
+  const plan = recordPlan(Object.keys(first));
   return rows.map((row) => {
     let record = recordOfRow.get(row);
     if (!record) {

@@ -1,5 +1,6 @@
 import { invokeHost } from './invokeHost';
 import { HeldResults, type ReusableReply } from './resultReuse';
+import { mapRows, type MappedRow } from './rowMapping';
 
 /** What a placeholder may be bound to; booleans are passed as 0 or 1. */
 export type SqlValue = string | number | null;
@@ -53,5 +54,21 @@ export class SqlBridgeClient {
     const base = this.held.baseFor(key);
     const reply = await invokeHost<ReusableReply>('plugin:sql|select', { ...args, reuse: base?.token ?? '' });
     return this.held.accept(key, reply, base) as T[];
+  }
+
+  /**
+   * The rows of a query as interface records, as `mapRows` makes them; for the largest lists,
+   * whose rows are made into records as they are read. Read-only, as `select`'s rows are.
+   */
+  async selectRecords<T extends object = Row>(
+    query: string,
+    values: readonly SqlValue[] = [],
+  ): Promise<MappedRow<T>[]> {
+    const args = { db: this.connection, query, values };
+    if (!this.held) return mapRows(await invokeHost<T[]>('plugin:sql|select', args));
+    const key = JSON.stringify(['records', query, values]);
+    const base = this.held.baseFor(key);
+    const reply = await invokeHost<ReusableReply>('plugin:sql|select', { ...args, reuse: base?.token ?? '' });
+    return this.held.accept(key, reply, base, true) as MappedRow<T>[];
   }
 }

@@ -57,18 +57,16 @@ FROM notes n`;
 
 /** Every live note, in no particular order: each list sorts as it shows them. */
 export async function listNotes(): Promise<NoteSummary[]> {
-  const rows = await getDatabase().select<NoteSummaryRow>(
+  return getDatabase().selectRecords<NoteSummaryRow>(
     `${SUMMARY_QUERY} WHERE n.deleted_at IS NULL AND n.trashed_at IS NULL`,
   );
-  return mapRows(rows);
 }
 
 /** Notes in the trash, most recently trashed first. */
 export async function listTrashedNotes(): Promise<NoteSummary[]> {
-  const rows = await getDatabase().select<NoteSummaryRow>(
+  return getDatabase().selectRecords<NoteSummaryRow>(
     `${SUMMARY_QUERY} WHERE n.deleted_at IS NULL AND n.trashed_at IS NOT NULL ORDER BY n.trashed_at DESC`,
   );
-  return mapRows(rows);
 }
 
 /**
