@@ -11,6 +11,7 @@ const UI_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const APP = process.env.NOCTAVO_BIN ?? path.resolve(UI_DIR, '../build/bin/noctavo');
 const APP_ID = 'app.noctavo.desktop';
 const RELOAD_LINE = /notes-reload ([\d.]+) ms/;
+const FIRST_FRAME_LINE = /start-page-painted/;
 const WAIT_MS = 60_000;
 
 /** The real window can be started here: the app is built and a virtual display is at hand. */
@@ -27,9 +28,14 @@ export function windowEditsAvailable(): boolean {
 class ReloadReports {
   private readonly reported: number[] = [];
   private waiting: ((ms: number) => void) | undefined;
+  /** Settles once the page reports its first frame: before it, a click may find no window to land in. */
+  readonly painted: Promise<void>;
 
   constructor(stderr: Readable) {
+    let painted = () => {};
+    this.painted = new Promise((resolve) => (painted = resolve));
     createInterface({ input: stderr }).on('line', (line) => {
+      if (FIRST_FRAME_LINE.test(line)) painted();
       const match = RELOAD_LINE.exec(line);
       if (!match) return;
       const ms = Number(match[1]);
@@ -141,7 +147,8 @@ export async function timeEditReloadsInWindow(databaseFile: string, edits: numbe
   };
   try {
     const reports = new ReloadReports(app.stderr);
-    await reports.next(app);
+    // The notes of a small database load before the first frame, and a click sent then was lost.
+    await Promise.all([reports.next(app), reports.painted]);
     const times: number[] = [];
     for (let edit = 0; edit < edits; edit++) {
       click(CREATE_BUTTON);
