@@ -65,7 +65,6 @@ export class HeldResults {
     const rows = rebuild(reply, base, records);
     this.held.delete(key);
     if (reply.token !== undefined) {
-      if (FREEZE_SHARED) for (const row of rows) deepFreeze(row);
       // A copy: the caller gets `rows` and may sort it in place, which must not move what later
       // replies refer to by position.
       this.held.set(key, { token: reply.token, rows: rows.slice() });
@@ -158,6 +157,8 @@ function rebuild(reply: ReusableReply, base: HeldResult | undefined, records: bo
       for (let column = 0; column < columns.length; column++) {
         row[names[column] as string] = (decoders[column] as Decoder)(entry[column]);
       }
+      // A kept row may be handed out again by later replies: frozen once, as it is made.
+      if (FREEZE_SHARED && reply.token !== undefined) deepFreeze(row);
       rows.push(row);
       continue;
     }
