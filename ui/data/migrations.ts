@@ -187,26 +187,7 @@ END`,
 ];
 
 /** Brings the schema up to date; a version runs when it is not recorded, whatever else is. */
-/** What a start reads to learn whether the database is up to date; fails on one made before both tables. */
-const STATE_QUERY =
-  "SELECT version, (SELECT value FROM meta WHERE key = 'device_id') AS device_id FROM schema_migrations";
-
-/** Every migration recorded and the device named: nothing to do. */
-async function isUpToDate(db: Database): Promise<boolean> {
-  let rows: { version: number; device_id: string | null }[];
-  try {
-    rows = await db.select(STATE_QUERY);
-  } catch {
-    // A new or older database: the full run below finds out what it lacks.
-    return false;
-  }
-  const applied = new Set(rows.map((row) => row.version));
-  return rows[0]?.device_id != null && MIGRATIONS.every((migration) => applied.has(migration.version));
-}
-
 export async function runMigrations(db: Database): Promise<void> {
-  // One statement for the usual start instead of three, each a round trip before the first frame.
-  if (await isUpToDate(db)) return;
   await db.execute(
     'CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at INTEGER NOT NULL)',
   );
