@@ -26,6 +26,7 @@ function recording(db: Database, failOn?: string) {
       return db.execute(query, values);
     },
     select: (query, values) => db.select(query, values),
+    selectRecords: (query, values) => db.selectRecords(query, values),
   };
   return { executed, handle };
 }
