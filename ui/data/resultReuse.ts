@@ -143,11 +143,11 @@ function rebuild(reply: ReusableReply, base: HeldResult | undefined, records: bo
     const asField: Decoder = kind === undefined ? (value) => value : (value) => fieldValue(kind, value);
     const texts = reply.texts?.[column];
     if (texts) return sharedTextDecoder(texts, asField);
-    const interner = new ColumnInterner();
     if (kind === 'tags') {
       // Each id is one text however many rows name it (see splitTagIds).
       return (value) => (typeof value === 'string' ? splitTagIds(value) : []);
     }
+    const interner = new ColumnInterner();
     return (value) => asField(interner.intern(value));
   });
   const rows: Row[] = [];

@@ -48,12 +48,8 @@ export class SqlBridgeClient {
 
   /** The rows of a query; treat them as read-only, since a later select may hand out the same objects. */
   async select<T extends object = Row>(query: string, values: readonly SqlValue[] = []): Promise<T[]> {
-    const args = { db: this.connection, query, values };
-    if (!this.held) return invokeHost<T[]>('plugin:sql|select', args);
-    const key = JSON.stringify([query, values]);
-    const base = this.held.baseFor(key);
-    const reply = await invokeHost<ReusableReply>('plugin:sql|select', { ...args, reuse: base?.token ?? '' });
-    return this.held.accept(key, reply, base) as T[];
+    if (!this.held) return invokeHost<T[]>('plugin:sql|select', { db: this.connection, query, values });
+    return (await this.selectReusing(this.held, query, values, false)) as T[];
   }
 
   /**
@@ -64,11 +60,28 @@ export class SqlBridgeClient {
     query: string,
     values: readonly SqlValue[] = [],
   ): Promise<MappedRow<T>[]> {
-    const args = { db: this.connection, query, values };
-    if (!this.held) return mapRows(await invokeHost<T[]>('plugin:sql|select', args));
-    const key = JSON.stringify(['records', query, values]);
-    const base = this.held.baseFor(key);
-    const reply = await invokeHost<ReusableReply>('plugin:sql|select', { ...args, reuse: base?.token ?? '' });
-    return this.held.accept(key, reply, base, true) as MappedRow<T>[];
+    if (!this.held) {
+      return mapRows(await invokeHost<T[]>('plugin:sql|select', { db: this.connection, query, values }));
+    }
+    return (await this.selectReusing(this.held, query, values, true)) as MappedRow<T>[];
+  }
+
+  /** A select sent with the token of the result held for it, rebuilt against that result. */
+  private async selectReusing(
+    held: HeldResults,
+    query: string,
+    values: readonly SqlValue[],
+    records: boolean,
+  ): Promise<Row[]> {
+    // Rows and records of one statement are held apart: a reply rebuilt against one is not the other.
+    const key = JSON.stringify(records ? ['records', query, values] : [query, values]);
+    const base = held.baseFor(key);
+    const reply = await invokeHost<ReusableReply>('plugin:sql|select', {
+      db: this.connection,
+      query,
+      values,
+      reuse: base?.token ?? '',
+    });
+    return held.accept(key, reply, base, records);
   }
 }
