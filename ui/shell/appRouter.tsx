@@ -21,15 +21,18 @@ function UnmatchedPath() {
   throw error;
 }
 
+const START_PATH = '/today';
+
 export const APP_ROUTES: RouteObject[] = [
   {
     path: '/',
     element: <AppFrame />,
     errorElement: <UnmatchedPath />,
     children: [
-      // A loader, not a <Navigate> element: the router follows it before its first render, so the
-      // first frame already shows the start page instead of the frame around an empty page.
-      { index: true, loader: () => replace('/today') },
+      // "/" reached once the app runs (a start is sent straight to the start page, see below). A
+      // loader, not a <Navigate> element: the router follows it before it renders, so no frame
+      // shows the frame around an empty page.
+      { index: true, loader: () => replace(START_PATH) },
       { path: 'today', element: <TodayPage /> },
       { path: 'notes', element: <NotesListPage /> },
       { path: 'notes/:id', element: <NotePage /> },
@@ -44,8 +47,23 @@ export const APP_ROUTES: RouteObject[] = [
 
 let router: ReturnType<typeof createHashRouter> | undefined;
 
+/**
+ * An address that names no page is the start page's before the router exists. Left to the index
+ * route's loader, the router would start uninitialised and draw the start page only once that
+ * loader's redirect had run: about 10 ms of every start in the window.
+ */
+function openNamelessAddressAtStartPage(): void {
+  const { hash } = window.location;
+  if (hash === '' || hash === '#' || hash === '#/') {
+    window.history.replaceState(window.history.state, '', `#${START_PATH}`);
+  }
+}
+
 /** Made on first use: the router starts listening to the address as soon as it exists. */
 export function appRouter(): ReturnType<typeof createHashRouter> {
-  router ??= createHashRouter(APP_ROUTES);
+  if (!router) {
+    openNamelessAddressAtStartPage();
+    router = createHashRouter(APP_ROUTES);
+  }
   return router;
 }
