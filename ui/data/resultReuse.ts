@@ -1,4 +1,4 @@
-import { FREEZE_SHARED, fieldValue, recordPlan, splitTagIds } from './rowMapping';
+import { FREEZE_SHARED, fieldValue, recordPlan } from './rowMapping';
 import type { Row } from './sqlBridgeClient';
 
 /*
@@ -143,10 +143,8 @@ function rebuild(reply: ReusableReply, base: HeldResult | undefined, records: bo
     const asField: Decoder = kind === undefined ? (value) => value : (value) => fieldValue(kind, value);
     const texts = reply.texts?.[column];
     if (texts) return sharedTextDecoder(texts, asField);
-    if (kind === 'tags') {
-      // Each id is one text however many rows name it (see splitTagIds).
-      return (value) => (typeof value === 'string' ? splitTagIds(value) : []);
-    }
+    // Each tag id is one text however many rows name it (see splitTagIds): nothing to intern.
+    if (kind === 'tags') return asField;
     const interner = new ColumnInterner();
     return (value) => asField(interner.intern(value));
   });

@@ -46,7 +46,7 @@ const tagIdTexts = new Map<string, string>();
  * A few tags are named by thousands of rows: each id is kept as one text, not one per row that
  * names it, which in a list of 20,000 notes was megabytes.
  */
-export function splitTagIds(joined: string): string[] {
+function splitTagIds(joined: string): string[] {
   const ids = joined.split(',');
   if (tagIdTexts.size > TAG_IDS_HELD) tagIdTexts.clear();
   for (let i = 0; i < ids.length; i++) {
