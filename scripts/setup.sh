@@ -7,7 +7,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(
     build-essential cmake pkg-config
     libgtk-3-dev libwebkit2gtk-4.1-dev libfontconfig-dev
-    libcurl4-openssl-dev libsodium-dev nlohmann-json3-dev libzstd-dev libcpp-httplib-dev
+    libsoup-3.0-dev libsodium-dev nlohmann-json3-dev libzstd-dev libcpp-httplib-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick sqlite3 chromium fonts-dejavu-core webkit2gtk-driver
 )

@@ -3,14 +3,11 @@
 #include "result.hpp"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace noctavo {
-
-// Update traffic goes over https; plain http only to this machine (a test server), which
-// no one on the network can tamper with. Decided by a URL parser, not by prefix.
-Result<void> checkUpdateAddress(std::string_view url);
 
 struct HttpLimits {
     long connectSeconds = 10;
@@ -27,9 +24,9 @@ enum class HttpFailure {
     Body,
 };
 
-// GETs `url` following redirects (to https, or to loopback http when the address itself
-// is one) and appends the body to `out`. On failure `kind` tells where it failed.
-Result<void> httpGet(std::string_view url, const HttpLimits& limits, std::string& out,
-                     HttpFailure& kind);
+// GETs `url` and appends the body to `out`; on failure `kind` tells where it failed. The
+// platform's client (platform/http_client.hpp) is the one the program uses.
+using HttpGet = std::function<Result<void>(std::string_view url, const HttpLimits& limits,
+                                           std::string& out, HttpFailure& kind)>;
 
 } // namespace noctavo

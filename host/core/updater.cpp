@@ -13,6 +13,15 @@ constexpr std::size_t kManifestCap = 1 << 20;
 
 constexpr const char* kNotNewer = "Эта версия не новее установленной";
 
+Result<void> get(const UpdaterSettings& settings, std::string_view url, const HttpLimits& limits,
+                 std::string& out, HttpFailure& kind) {
+    kind = HttpFailure::Request;
+    if (!settings.httpGet) {
+        return fail("HTTP-клиент не задан");
+    }
+    return settings.httpGet(url, limits, out, kind);
+}
+
 } // namespace
 
 Result<std::string> checkForUpdate(const UpdaterSettings& settings, const nlohmann::json& args) {
@@ -29,7 +38,7 @@ Result<std::string> checkForUpdate(const UpdaterSettings& settings, const nlohma
     limits.capBytes = std::min(limits.capBytes, kManifestCap);
     std::string body;
     HttpFailure kind = HttpFailure::Request;
-    if (auto fetched = httpGet(address, limits, body, kind); !fetched) {
+    if (auto fetched = get(settings, address, limits, body, kind); !fetched) {
         return fail((kind == HttpFailure::Request ? "Сервер обновлений недоступен: "
                                                   : "Некорректный latest.json: ") +
                     fetched.error().message);
@@ -73,7 +82,7 @@ Result<std::string> installUpdate(const UpdaterSettings& settings, const nlohman
     std::string message = signedMessagePrefix(offer.version);
     const std::size_t fileStart = message.size();
     HttpFailure kind = HttpFailure::Request;
-    if (auto fetched = httpGet(offer.url, settings.limits, message, kind); !fetched) {
+    if (auto fetched = get(settings, offer.url, settings.limits, message, kind); !fetched) {
         return fail((kind == HttpFailure::Request ? "Не удалось скачать обновление: "
                                                   : "Загрузка прервалась: ") +
                     fetched.error().message);

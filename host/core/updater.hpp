@@ -21,6 +21,7 @@ struct UpdaterSettings {
     std::string manifestUrl;
     std::string currentVersion;
     HttpLimits limits;
+    HttpGet httpGet;
     std::function<Result<std::filesystem::path>()> executablePath;
     std::shared_ptr<SwapFileSystem> files;
     // Ends this process once the new one runs; tests record the call instead.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <curl/curl.h>
-#include <memory>
 #include <optional>
 
 namespace noctavo {
@@ -36,26 +34,37 @@ std::optional<std::string> schemeOf(std::string_view url) {
     return scheme;
 }
 
-struct CurlUrlDeleter {
-    void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
-};
-
+// authority = [ userinfo "@" ] host [ ":" port ]   (RFC 3986, section 3.2), after "scheme://"
+// and up to the first "/", "?" or "#". Only whether a host is there matters: the handler
+// that opens the address reads it again.
 bool hasWebHost(std::string_view url) {
-    std::unique_ptr<CURLU, CurlUrlDeleter> handle(curl_url());
-    if (!handle) {
+    auto rest = url.substr(url.find(':') + 1);
+    if (!rest.starts_with("//")) {
         return false;
     }
-    const std::string text(url);
-    if (curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
-        return false;
+    rest.remove_prefix(2);
+    auto authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (const auto at = authority.rfind('@'); at != std::string_view::npos) {
+        authority.remove_prefix(at + 1);
     }
-    char* host = nullptr;
-    if (curl_url_get(handle.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK || host == nullptr) {
-        return false;
+    std::string_view host = authority;
+    std::string_view port;
+    if (authority.starts_with('[')) {
+        const auto close = authority.find(']');
+        if (close == std::string_view::npos) {
+            return false;
+        }
+        host = authority.substr(1, close - 1);
+        const auto after = authority.substr(close + 1);
+        if (!after.empty() && after.front() != ':') {
+            return false;
+        }
+        port = after.empty() ? after : after.substr(1);
+    } else if (const auto colon = authority.find(':'); colon != std::string_view::npos) {
+        host = authority.substr(0, colon);
+        port = authority.substr(colon + 1);
     }
-    const bool present = host[0] != '\0';
-    curl_free(host);
-    return present;
+    return !host.empty() && std::all_of(port.begin(), port.end(), isDigit);
 }
 
 } // namespace

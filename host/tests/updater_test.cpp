@@ -7,6 +7,7 @@
 #include "core/update_manifest.hpp"
 #include "core/update_signature.hpp"
 #include "core/updater.hpp"
+#include "platform/http_client.hpp"
 #include "platform/self_update.hpp"
 #include "test_support.hpp"
 #include "update_test_server.hpp"
@@ -192,6 +193,7 @@ class UpdaterCommands : public ::testing::Test {
         settings->manifestUrl = server_.url("/stable/latest.json");
         settings->currentVersion = "0.5.0";
         settings->limits.idleSeconds = 1;
+        settings->httpGet = &platform::httpGet;
         settings->executablePath = [this]() -> Result<fs::path> { return executable_; };
         settings->files = platform::updateFiles();
         settings->exitProcess = [this] { ++exits_; };
@@ -291,6 +293,13 @@ TEST_F(UpdaterCommands, CheckRefusesPlainHttpAwayFromThisMachineAndFollowsRedire
         "update_check", nlohmann::json{{"manifestUrl", server_.url("/moved/latest.json")}}.dump());
     ASSERT_TRUE(redirected) << redirected.error().message;
     EXPECT_NE(redirected.value(), "null");
+
+    // A loopback address may not hand the request on to plain http elsewhere.
+    server_.put("/away/latest.json", Answer::redirect("http://updates.example/latest.json"));
+    auto away = router_.dispatch(
+        "update_check", nlohmann::json{{"manifestUrl", server_.url("/away/latest.json")}}.dump());
+    ASSERT_FALSE(away);
+    EXPECT_NE(away.error().message.find("https"), std::string::npos) << away.error().message;
 }
 
 // Every failure of an install, in the order the steps run; none may touch the program.

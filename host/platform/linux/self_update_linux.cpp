@@ -1,5 +1,6 @@
 #include "core/version.hpp"
 #include "platform/executable_path.hpp"
+#include "platform/http_client.hpp"
 #include "platform/self_update.hpp"
 
 #include <cerrno>
@@ -170,6 +171,7 @@ std::shared_ptr<const UpdaterSettings> updaterSettings() {
         settings->manifestUrl = override;
     }
     settings->currentVersion = std::string(kAppVersion);
+    settings->httpGet = &httpGet;
     settings->executablePath = &executablePath;
     settings->files = updateFiles();
     // The new process is already running; nothing of this one needs tearing down, and

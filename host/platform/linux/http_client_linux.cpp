@@ -1,0 +1,231 @@
+#include "platform/http_client.hpp"
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <libsoup/soup.h>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// The web view already carries libsoup, its TLS through GIO and the system's proxy settings;
+// a second HTTP stack of our own loaded and relocated several megabytes of TLS and protocol
+// libraries at every start for a request made a few times a day.
+
+namespace noctavo::platform {
+namespace {
+
+struct ObjectUnref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+template <class T>
+using Owned = std::unique_ptr<T, ObjectUnref>;
+
+struct UriUnref {
+    void operator()(GUri* uri) const { g_uri_unref(uri); }
+};
+using UriPtr = std::unique_ptr<GUri, UriUnref>;
+
+struct ErrorFree {
+    void operator()(GError* error) const { g_error_free(error); }
+};
+using ErrorPtr = std::unique_ptr<GError, ErrorFree>;
+
+constexpr int kMaxRedirects = 10;
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+std::string uriText(GUri* uri) {
+    std::unique_ptr<char, decltype(&g_free)> text(g_uri_to_string(uri), g_free);
+    return text ? std::string(text.get()) : std::string();
+}
+
+bool isLoopbackHost(const char* host) {
+    return g_strcmp0(host, "127.0.0.1") == 0 || g_strcmp0(host, "::1") == 0 ||
+           g_ascii_strcasecmp(host, "localhost") == 0;
+}
+
+Result<void> checkUri(GUri* uri, std::string_view text) {
+    const char* host = g_uri_get_host(uri);
+    if (host == nullptr || *host == '\0') {
+        return fail("некорректный адрес обновления: " + std::string(text));
+    }
+    // GUri gives the scheme in lower case whatever the address had.
+    const std::string_view scheme = g_uri_get_scheme(uri);
+    if (scheme == "https" || (scheme == "http" && isLoopbackHost(host))) {
+        return {};
+    }
+    return fail("адрес обновления должен начинаться с https: " + std::string(text));
+}
+
+// The address as the request will read it: the same parser decides what is checked and
+// what is fetched.
+Result<UriPtr> parseUpdateAddress(std::string_view url, GUri* base) {
+    const std::string text(url);
+    GError* raw = nullptr;
+    UriPtr uri(text.find_first_of(std::string_view("\0\r\n\t ", 5)) != std::string::npos ? nullptr
+               : base != nullptr ? g_uri_parse_relative(base, text.c_str(), G_URI_FLAGS_NONE, &raw)
+                                 : g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, &raw));
+    ErrorPtr error(raw);
+    if (!uri) {
+        return fail("некорректный адрес обновления: " + text);
+    }
+    if (auto allowed = checkUri(uri.get(), base != nullptr ? uriText(uri.get()) : text); !allowed) {
+        return allowed.error();
+    }
+    return uri;
+}
+
+// The session's timeout bounds every wait for data, the connection's included; a
+// connection gets the shorter limit of its own from here, ended by the connection's
+// completion or the answer's arrival.
+class ConnectDeadline {
+  public:
+    ConnectDeadline(GCancellable* cancellable, long seconds)
+        : watcher_([this, cancellable, seconds] {
+              std::unique_lock lock(mutex_);
+              if (!changed_.wait_for(lock, std::chrono::seconds(seconds),
+                                     [this] { return met_; })) {
+                  expired_ = true;
+                  g_cancellable_cancel(cancellable);
+              }
+          }) {}
+    ConnectDeadline(const ConnectDeadline&) = delete;
+    ConnectDeadline& operator=(const ConnectDeadline&) = delete;
+    ~ConnectDeadline() {
+        met();
+        watcher_.join();
+    }
+
+    void met() {
+        {
+            std::lock_guard lock(mutex_);
+            met_ = true;
+        }
+        changed_.notify_one();
+    }
+
+    bool expired() {
+        std::lock_guard lock(mutex_);
+        return expired_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool met_ = false;
+    bool expired_ = false;
+    std::thread watcher_;
+};
+
+void onNetworkEvent(SoupMessage*, GSocketClientEvent event, GIOStream*, gpointer deadline) {
+    if (event == G_SOCKET_CLIENT_COMPLETE) {
+        static_cast<ConnectDeadline*>(deadline)->met();
+    }
+}
+
+bool isRedirect(guint status) {
+    return status == SOUP_STATUS_MOVED_PERMANENTLY || status == SOUP_STATUS_FOUND ||
+           status == SOUP_STATUS_SEE_OTHER || status == SOUP_STATUS_TEMPORARY_REDIRECT ||
+           status == SOUP_STATUS_PERMANENT_REDIRECT;
+}
+
+Result<void> readBody(GInputStream* stream, GCancellable* cancellable, const HttpLimits& limits,
+                      std::string& out, HttpFailure& kind) {
+    const std::size_t cap = out.size() + limits.capBytes;
+    std::array<char, kReadChunk> chunk{};
+    while (true) {
+        GError* raw = nullptr;
+        const gssize read =
+            g_input_stream_read(stream, chunk.data(), chunk.size(), cancellable, &raw);
+        ErrorPtr error(raw);
+        if (read < 0) {
+            kind = HttpFailure::Body;
+            if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) {
+                return fail("нет данных от сервера дольше " + std::to_string(limits.idleSeconds) +
+                            " с");
+            }
+            return fail(error ? error->message : "чтение ответа не удалось");
+        }
+        if (read == 0) {
+            return {};
+        }
+        const auto length = static_cast<std::size_t>(read);
+        const std::size_t room = cap - std::min(cap, out.size());
+        if (length > room) {
+            out.append(chunk.data(), room);
+            return {}; // stops the transfer
+        }
+        out.append(chunk.data(), length);
+    }
+}
+
+} // namespace
+
+Result<void> checkUpdateAddress(std::string_view url) {
+    auto parsed = parseUpdateAddress(url, nullptr);
+    if (!parsed) {
+        return parsed.error();
+    }
+    return {};
+}
+
+Result<void> httpGet(std::string_view url, const HttpLimits& limits, std::string& out,
+                     HttpFailure& kind) {
+    kind = HttpFailure::Request;
+    auto address = parseUpdateAddress(url, nullptr);
+    if (!address) {
+        return address.error();
+    }
+    UriPtr uri = std::move(address.value());
+    Owned<SoupSession> session(
+        soup_session_new_with_options("timeout", static_cast<guint>(limits.idleSeconds),
+                                      "user-agent", "Noctavo-Updater", nullptr));
+    for (int hop = 0; hop <= kMaxRedirects; ++hop) {
+        Owned<SoupMessage> message(soup_message_new_from_uri(SOUP_METHOD_GET, uri.get()));
+        // Followed here rather than by the session, so that every hop passes the address check.
+        soup_message_add_flags(message.get(), SOUP_MESSAGE_NO_REDIRECT);
+        Owned<GCancellable> cancellable(g_cancellable_new());
+        GError* raw = nullptr;
+        Owned<GInputStream> stream;
+        {
+            ConnectDeadline deadline(cancellable.get(), limits.connectSeconds);
+            const gulong watch = g_signal_connect(message.get(), "network-event",
+                                                  G_CALLBACK(onNetworkEvent), &deadline);
+            stream.reset(soup_session_send(session.get(), message.get(), cancellable.get(), &raw));
+            g_signal_handler_disconnect(message.get(), watch);
+            deadline.met();
+            if (deadline.expired()) {
+                ErrorPtr dropped(raw);
+                return fail("нет соединения с сервером за " +
+                            std::to_string(limits.connectSeconds) + " с");
+            }
+        }
+        ErrorPtr error(raw);
+        if (!stream) {
+            return fail(error ? error->message : "запрос не удался");
+        }
+        const guint status = soup_message_get_status(message.get());
+        if (isRedirect(status)) {
+            const char* location = soup_message_headers_get_one(
+                soup_message_get_response_headers(message.get()), "Location");
+            if (location == nullptr) {
+                return fail("перенаправление без адреса");
+            }
+            auto next = parseUpdateAddress(location, uri.get());
+            if (!next) {
+                return next.error();
+            }
+            uri = std::move(next.value());
+            continue;
+        }
+        if (status < 200 || status >= 300) {
+            const char* reason = soup_message_get_reason_phrase(message.get());
+            return fail("HTTP " + std::to_string(status) +
+                        (reason != nullptr && *reason != '\0' ? " " + std::string(reason) : ""));
+        }
+        return readBody(stream.get(), cancellable.get(), limits, out, kind);
+    }
+    return fail("больше " + std::to_string(kMaxRedirects) + " перенаправлений");
+}
+
+} // namespace noctavo::platform
