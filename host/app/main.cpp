@@ -13,6 +13,7 @@
 #include "platform/font_matching.hpp"
 #include "platform/self_update.hpp"
 #include "platform/url_launcher.hpp"
+#include "platform/web_engine_tuning.hpp"
 
 #include <csignal>
 #include <cstdlib>
@@ -69,6 +70,8 @@ noctavo::Result<void> openUrl(const std::string& url) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Ahead of the font lookup's thread, as it sets the environment.
+    noctavo::platform::tuneWebEngine();
     noctavo::platform::tuneAllocatorForLargeReplies();
     // Asked while GTK starts, which takes far longer: reading the font configuration is the
     // costly part, and the answer is needed only once the window is built.

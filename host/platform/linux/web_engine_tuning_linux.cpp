@@ -1,0 +1,33 @@
+#include "platform/web_engine_tuning.hpp"
+
+#include <cstdlib>
+#include <utility>
+
+namespace noctavo::platform {
+namespace {
+
+// JavaScriptCore takes its options from JSC_ variables when a process starts, and the web
+// view's processes inherit ours.
+//
+// A start runs much of the interface's code a few hundred to a few thousand times (rendering
+// the frame, decoding the notes list) and little of it again soon. At the engine's default
+// counts the optimising compiler took on a good part of it; with the counts five times
+// higher the web process held 9 MB less after a start with 10,000 notes, and the notes
+// arrived no later. Code that stays hot in use still reaches that compiler within a few
+// milliseconds. Turning the compiler off would save 8 MB more, at the cost of every
+// long-running script the boards and the editor run.
+constexpr std::pair<const char*, const char*> kScriptEngineOptions[] = {
+    {"JSC_thresholdForOptimizeAfterWarmUp", "5000"},
+    {"JSC_thresholdForOptimizeAfterLongWarmUp", "5000"},
+    {"JSC_thresholdForOptimizeSoon", "5000"},
+};
+
+} // namespace
+
+void tuneWebEngine() {
+    for (const auto& [name, value] : kScriptEngineOptions) {
+        ::setenv(name, value, 0);
+    }
+}
+
+} // namespace noctavo::platform

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace noctavo::platform {
+
+// Settings of the web view's script engine suited to this app's start, applied before the
+// web view's processes are started, which read them then. A setting the user made is kept.
+// Must run before any thread starts: it changes the environment.
+void tuneWebEngine();
+
+} // namespace noctavo::platform
