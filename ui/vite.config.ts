@@ -101,5 +101,9 @@ export default defineConfig({
     modulePreload: { polyfill: false },
     // Inlined assets would arrive as data: URLs that the policy does not allow for every kind.
     assetsInlineLimit: 0,
+    // One character beyond Latin-1 (the interface's Russian texts) makes the web view hold a
+    // whole script's text in two bytes a character and read it through its slower lexer; with
+    // those characters escaped the texts are the same and the scripts stay one byte a character.
+    rolldownOptions: { output: { charset: 'ascii' } },
   },
 });
