@@ -4,13 +4,10 @@
 
 namespace noctavo::platform {
 
-// Update traffic goes over https; plain http only to this machine (a test server), which
-// no one on the network can tamper with. Decided by a URL parser, not by prefix, for the
-// address and for every redirect.
-Result<void> checkUpdateAddress(std::string_view url);
-
-// GETs `url` following redirects that pass the check above and appends the body to `out`.
-// On failure `kind` tells where it failed.
+// GETs `url`, following redirects, and appends the body to `out`; on failure `kind` tells
+// where it failed. Update traffic goes over https, plain http only to this machine (a test
+// server), which no one on the network can tamper with: decided by a URL parser, not by
+// prefix, for the address and for every redirect.
 Result<void> httpGet(std::string_view url, const HttpLimits& limits, std::string& out,
                      HttpFailure& kind);
 

@@ -161,14 +161,6 @@ Result<void> readBody(GInputStream* stream, GCancellable* cancellable, const Htt
 
 } // namespace
 
-Result<void> checkUpdateAddress(std::string_view url) {
-    auto parsed = parseUpdateAddress(url, nullptr);
-    if (!parsed) {
-        return parsed.error();
-    }
-    return {};
-}
-
 Result<void> httpGet(std::string_view url, const HttpLimits& limits, std::string& out,
                      HttpFailure& kind) {
     kind = HttpFailure::Request;
