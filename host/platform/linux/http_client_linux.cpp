@@ -123,6 +123,22 @@ void onNetworkEvent(SoupMessage*, GSocketClientEvent event, GIOStream*, gpointer
     }
 }
 
+// A session works in the thread-default main context it is made in. The commands run on the
+// host's workers while the window's loop owns the global context, so each call brings its own.
+class CallContext {
+  public:
+    CallContext() : context_(g_main_context_new()) { g_main_context_push_thread_default(context_); }
+    CallContext(const CallContext&) = delete;
+    CallContext& operator=(const CallContext&) = delete;
+    ~CallContext() {
+        g_main_context_pop_thread_default(context_);
+        g_main_context_unref(context_);
+    }
+
+  private:
+    GMainContext* context_;
+};
+
 bool isRedirect(guint status) {
     return status == SOUP_STATUS_MOVED_PERMANENTLY || status == SOUP_STATUS_FOUND ||
            status == SOUP_STATUS_SEE_OTHER || status == SOUP_STATUS_TEMPORARY_REDIRECT ||
@@ -169,6 +185,7 @@ Result<void> httpGet(std::string_view url, const HttpLimits& limits, std::string
         return address.error();
     }
     UriPtr uri = std::move(address.value());
+    const CallContext context;
     Owned<SoupSession> session(
         soup_session_new_with_options("timeout", static_cast<guint>(limits.idleSeconds),
                                       "user-agent", "Noctavo-Updater", nullptr));
