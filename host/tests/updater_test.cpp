@@ -294,6 +294,14 @@ TEST_F(UpdaterCommands, CheckRefusesPlainHttpAwayFromThisMachineAndFollowsRedire
     ASSERT_TRUE(redirected) << redirected.error().message;
     EXPECT_NE(redirected.value(), "null");
 
+    // Escapes in an address reach the server as they were written.
+    server_.put("/stable/a b+c&d.json", Answer::ok(manifest().dump()));
+    auto escaped = router_.dispatch(
+        "update_check",
+        nlohmann::json{{"manifestUrl", server_.url("/stable/a%20b%2Bc%26d.json")}}.dump());
+    ASSERT_TRUE(escaped) << escaped.error().message;
+    EXPECT_NE(escaped.value(), "null");
+
     // A loopback address may not hand the request on to plain http elsewhere.
     server_.put("/away/latest.json", Answer::redirect("http://updates.example/latest.json"));
     auto away = router_.dispatch(

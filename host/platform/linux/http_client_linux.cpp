@@ -32,6 +32,7 @@ struct ErrorFree {
 using ErrorPtr = std::unique_ptr<GError, ErrorFree>;
 
 constexpr int kMaxRedirects = 10;
+constexpr auto kRequestUriFlags = static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS);
 constexpr std::size_t kReadChunk = 64 * 1024;
 
 std::string uriText(GUri* uri) {
@@ -57,37 +58,52 @@ Result<void> checkUri(GUri* uri, std::string_view text) {
     return fail("адрес обновления должен начинаться с https: " + std::string(text));
 }
 
-// The address as the request will read it: the same parser decides what is checked and
-// what is fetched.
+// The address as the request will read it: the same parser, with the flags the request is
+// built with (escapes in the path and query kept as sent), decides what is checked and what
+// is fetched. A redirect from https must stay on https, as the first address had to.
 Result<UriPtr> parseUpdateAddress(std::string_view url, GUri* base) {
     const std::string text(url);
     GError* raw = nullptr;
     UriPtr uri(text.find_first_of(std::string_view("\0\r\n\t ", 5)) != std::string::npos ? nullptr
-               : base != nullptr ? g_uri_parse_relative(base, text.c_str(), G_URI_FLAGS_NONE, &raw)
-                                 : g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, &raw));
+               : base != nullptr ? g_uri_parse_relative(base, text.c_str(), kRequestUriFlags, &raw)
+                                 : g_uri_parse(text.c_str(), kRequestUriFlags, &raw));
     ErrorPtr error(raw);
     if (!uri) {
         return fail("некорректный адрес обновления: " + text);
     }
-    if (auto allowed = checkUri(uri.get(), base != nullptr ? uriText(uri.get()) : text); !allowed) {
+    const std::string shown = base != nullptr ? uriText(uri.get()) : text;
+    if (auto allowed = checkUri(uri.get(), shown); !allowed) {
         return allowed.error();
+    }
+    if (base != nullptr && std::string_view(g_uri_get_scheme(base)) == "https" &&
+        std::string_view(g_uri_get_scheme(uri.get())) != "https") {
+        return fail("адрес обновления должен начинаться с https: " + shown);
     }
     return uri;
 }
 
 // The session's timeout bounds every wait for data, the connection's included; a
-// connection gets the shorter limit of its own from here, ended by the connection's
-// completion or the answer's arrival.
+// connection gets the shorter limit of its own from here, ended once the request is on its
+// way (over a new connection or one kept from an earlier hop) or the answer has arrived.
+// No limit of zero seconds or less.
 class ConnectDeadline {
   public:
     ConnectDeadline(GCancellable* cancellable, long seconds)
         : watcher_([this, cancellable, seconds] {
-              std::unique_lock lock(mutex_);
-              if (!changed_.wait_for(lock, std::chrono::seconds(seconds),
-                                     [this] { return met_; })) {
+              {
+                  std::unique_lock lock(mutex_);
+                  const auto isMet = [this] { return met_; };
+                  if (seconds <= 0) {
+                      changed_.wait(lock, isMet);
+                      return;
+                  }
+                  if (changed_.wait_for(lock, std::chrono::seconds(seconds), isMet)) {
+                      return;
+                  }
                   expired_ = true;
-                  g_cancellable_cancel(cancellable);
               }
+              // Outside the lock: the cancellable's handlers run inside this call.
+              g_cancellable_cancel(cancellable);
           }) {}
     ConnectDeadline(const ConnectDeadline&) = delete;
     ConnectDeadline& operator=(const ConnectDeadline&) = delete;
@@ -117,10 +133,8 @@ class ConnectDeadline {
     std::thread watcher_;
 };
 
-void onNetworkEvent(SoupMessage*, GSocketClientEvent event, GIOStream*, gpointer deadline) {
-    if (event == G_SOCKET_CLIENT_COMPLETE) {
-        static_cast<ConnectDeadline*>(deadline)->met();
-    }
+void onWroteHeaders(SoupMessage*, gpointer deadline) {
+    static_cast<ConnectDeadline*>(deadline)->met();
 }
 
 // A session works in the thread-default main context it is made in. The commands run on the
@@ -189,6 +203,8 @@ Result<void> httpGet(std::string_view url, const HttpLimits& limits, std::string
     Owned<SoupSession> session(
         soup_session_new_with_options("timeout", static_cast<guint>(limits.idleSeconds),
                                       "user-agent", "Noctavo-Updater", nullptr));
+    // The bytes as the server stores them: a signed file must not be unpacked on the way.
+    soup_session_remove_feature_by_type(session.get(), SOUP_TYPE_CONTENT_DECODER);
     for (int hop = 0; hop <= kMaxRedirects; ++hop) {
         Owned<SoupMessage> message(soup_message_new_from_uri(SOUP_METHOD_GET, uri.get()));
         // Followed here rather than by the session, so that every hop passes the address check.
@@ -198,8 +214,8 @@ Result<void> httpGet(std::string_view url, const HttpLimits& limits, std::string
         Owned<GInputStream> stream;
         {
             ConnectDeadline deadline(cancellable.get(), limits.connectSeconds);
-            const gulong watch = g_signal_connect(message.get(), "network-event",
-                                                  G_CALLBACK(onNetworkEvent), &deadline);
+            const gulong watch = g_signal_connect(message.get(), "wrote-headers",
+                                                  G_CALLBACK(onWroteHeaders), &deadline);
             stream.reset(soup_session_send(session.get(), message.get(), cancellable.get(), &raw));
             g_signal_handler_disconnect(message.get(), watch);
             deadline.met();
