@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace noctavo::platform {
 namespace {
@@ -22,12 +23,23 @@ constexpr std::pair<const char*, const char*> kScriptEngineOptions[] = {
     {"JSC_thresholdForOptimizeSoon", "5000"},
 };
 
+std::vector<const char*>& setHere() {
+    static std::vector<const char*> names;
+    return names;
+}
+
 } // namespace
 
 void tuneWebEngine() {
     for (const auto& [name, value] : kScriptEngineOptions) {
-        ::setenv(name, value, 0);
+        if (std::getenv(name) == nullptr && ::setenv(name, value, 0) == 0) {
+            setHere().push_back(name);
+        }
     }
+}
+
+std::span<const char* const> webEngineVariables() {
+    return setHere();
 }
 
 } // namespace noctavo::platform
