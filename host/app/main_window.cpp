@@ -16,23 +16,23 @@ constexpr int kMinimumHeight = 600;
 // SQL runs here; SQLite serialises writers, so more threads would only queue.
 constexpr unsigned kCommandWorkers = 4;
 
-GObjectPtr<WebKitWebContext> makeContext(const WindowOptions& options) {
+glib::GObjectPtr<WebKitWebContext> makeContext(const WindowOptions& options) {
     if (!options.webDataDirectory) {
-        return retain(webkit_web_context_get_default());
+        return glib::retain(webkit_web_context_get_default());
     }
     const auto data = options.webDataDirectory->string();
     const std::string cache =
         std::string(g_get_user_cache_dir()) + "/" + std::string(kAppIdentifier);
-    auto manager = adopt(webkit_website_data_manager_new(
+    auto manager = glib::adopt(webkit_website_data_manager_new(
         "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
-    auto context = adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
+    auto context = glib::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
     // One local document: there is nothing worth caching in memory between pages.
     webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     return context;
 }
 
-GObjectPtr<WebKitSettings> makeSettings(const WindowOptions& options) {
-    auto settings = adopt(webkit_settings_new());
+glib::GObjectPtr<WebKitSettings> makeSettings(const WindowOptions& options) {
+    auto settings = glib::adopt(webkit_settings_new());
     webkit_settings_set_enable_developer_extras(settings.get(), options.inspector);
     webkit_settings_set_enable_write_console_messages_to_stdout(settings.get(),
                                                                 options.consoleToStdout);
@@ -54,7 +54,7 @@ MainWindow::MainWindow(const CommandRouter& router, AssetTable assets, UrlOpener
       guard_(std::move(opener)), context_(makeContext(options)) {
     scheme_.install(context_.get());
 
-    auto contentManager = adopt(webkit_user_content_manager_new());
+    auto contentManager = glib::adopt(webkit_user_content_manager_new());
     channel_.install(contentManager.get());
     if (!options.userStyleSheet.empty()) {
         auto sheet =

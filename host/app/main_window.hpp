@@ -3,8 +3,8 @@
 #include "automation.hpp"
 #include "core/assets.hpp"
 #include "core/command_router.hpp"
-#include "gobject_ptr.hpp"
 #include "navigation_guard.hpp"
+#include "platform/linux/gobject_ptr.hpp"
 #include "reply_channel.hpp"
 #include "scheme_handler.hpp"
 
@@ -50,7 +50,7 @@ class MainWindow {
     NavigationGuard guard_;
     AutomationBridge automation_;
 
-    GObjectPtr<WebKitWebContext> context_;
+    glib::GObjectPtr<WebKitWebContext> context_;
     // Owned by GTK's list of toplevels; cleared when the window is destroyed.
     GtkWidget* window_ = nullptr;
 };

@@ -52,12 +52,12 @@ struct ReplyChannel::PendingCall {
     std::unique_ptr<WebKitScriptMessageReply, ReplyUnref> reply;
     // The reply value must be made in the context the message came from; holding it keeps
     // that context alive however long the command takes.
-    GObjectPtr<JSCContext> context;
+    glib::GObjectPtr<JSCContext> context;
     std::string text;
     HostMessage message;
     Result<std::string> outcome = fail("the message was not answered");
     // The page's copy of a successful outcome, once made; `outcome` is emptied then.
-    GObjectPtr<JSCValue> value;
+    glib::GObjectPtr<JSCValue> value;
     std::size_t replyBytes = 0;
 };
 
@@ -76,7 +76,7 @@ ReplyChannel::~ReplyChannel() {
 }
 
 void ReplyChannel::install(WebKitUserContentManager* manager) {
-    manager_ = retain(manager);
+    manager_ = glib::retain(manager);
     webkit_user_content_manager_register_script_message_handler_with_reply(manager, kHandlerName,
                                                                            nullptr);
     handlerId_ = g_signal_connect(manager, "script-message-with-reply-received::noctavo",
@@ -115,7 +115,8 @@ void ReplyChannel::prepare(PendingCall& call) {
     if (!call.outcome || call.value) {
         return;
     }
-    call.value = adopt(jsc_value_new_string(call.context.get(), call.outcome.value().c_str()));
+    call.value =
+        glib::adopt(jsc_value_new_string(call.context.get(), call.outcome.value().c_str()));
     call.replyBytes = call.outcome.value().size();
     call.outcome = std::string();
 }
@@ -165,13 +166,13 @@ void ReplyChannel::accept(JSCValue* value, WebKitScriptMessageReply* reply) {
     auto call = std::make_unique<PendingCall>();
     call->channel = this;
     call->reply.reset(webkit_script_message_reply_ref(reply));
-    call->context = retain(jsc_value_get_context(value));
+    call->context = glib::retain(jsc_value_get_context(value));
     if (!jsc_value_is_string(value)) {
         call->outcome = fail("malformed host message: expected a JSON text");
         answer(*call);
         return;
     }
-    call->text = GCharPtr(jsc_value_to_string(value)).get();
+    call->text = glib::GCharPtr(jsc_value_to_string(value)).get();
     // The page's release comes while the workers are busy with the start's queries, and the
     // replies it lets go are already made: it is answered here rather than queued behind them.
     if (call->text.size() <= kShortMessageBytes) {

@@ -3,7 +3,7 @@
 #include "core/command_router.hpp"
 #include "core/reply_hold.hpp"
 #include "core/worker_pool.hpp"
-#include "gobject_ptr.hpp"
+#include "platform/linux/gobject_ptr.hpp"
 
 #include <cstddef>
 #include <functional>
@@ -52,7 +52,7 @@ class ReplyChannel {
     const CommandRouter& router_;
     std::function<void()> releaseCaches_;
     // Touched only on the GTK main thread.
-    GObjectPtr<WebKitUserContentManager> manager_;
+    glib::GObjectPtr<WebKitUserContentManager> manager_;
     gulong handlerId_ = 0;
     ReplyHold<Call> hold_;
     // The pending release of free memory after large replies, or 0.

@@ -1,7 +1,7 @@
 #include "scheme_handler.hpp"
 
 #include "core/navigation_policy.hpp"
-#include "gobject_ptr.hpp"
+#include "platform/linux/gobject_ptr.hpp"
 
 #include <memory>
 #include <string>
@@ -38,8 +38,8 @@ void finish(WebKitURISchemeRequest* request, guint status, std::string_view stat
     const auto length = static_cast<gint64>(body.size());
     auto bytes = std::unique_ptr<GBytes, decltype(&g_bytes_unref)>(bytesOwning(std::move(body)),
                                                                    &g_bytes_unref);
-    auto stream = adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
-    auto response = adopt(webkit_uri_scheme_response_new(stream.get(), length));
+    auto stream = glib::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+    auto response = glib::adopt(webkit_uri_scheme_response_new(stream.get(), length));
     const std::string statusLine(statusText);
     webkit_uri_scheme_response_set_status(response.get(), status, statusLine.c_str());
     // WebKit takes this as the bare MIME type and compares it whole: "text/css;

@@ -1,4 +1,5 @@
 #include "platform/http_client.hpp"
+#include "platform/linux/gobject_ptr.hpp"
 
 #include <array>
 #include <chrono>
@@ -15,28 +16,17 @@
 namespace noctavo::platform {
 namespace {
 
-struct ObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <class T>
-using Owned = std::unique_ptr<T, ObjectUnref>;
-
 struct UriUnref {
     void operator()(GUri* uri) const { g_uri_unref(uri); }
 };
 using UriPtr = std::unique_ptr<GUri, UriUnref>;
-
-struct ErrorFree {
-    void operator()(GError* error) const { g_error_free(error); }
-};
-using ErrorPtr = std::unique_ptr<GError, ErrorFree>;
 
 constexpr int kMaxRedirects = 10;
 constexpr auto kRequestUriFlags = static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS);
 constexpr std::size_t kReadChunk = 64 * 1024;
 
 std::string uriText(GUri* uri) {
-    std::unique_ptr<char, decltype(&g_free)> text(g_uri_to_string(uri), g_free);
+    const glib::GCharPtr text(g_uri_to_string(uri));
     return text ? std::string(text.get()) : std::string();
 }
 
@@ -67,7 +57,7 @@ Result<UriPtr> parseUpdateAddress(std::string_view url, GUri* base) {
     UriPtr uri(text.find_first_of(std::string_view("\0\r\n\t ", 5)) != std::string::npos ? nullptr
                : base != nullptr ? g_uri_parse_relative(base, text.c_str(), kRequestUriFlags, &raw)
                                  : g_uri_parse(text.c_str(), kRequestUriFlags, &raw));
-    ErrorPtr error(raw);
+    glib::GErrorPtr error(raw);
     if (!uri) {
         return fail("некорректный адрес обновления: " + text);
     }
@@ -167,7 +157,7 @@ Result<void> readBody(GInputStream* stream, GCancellable* cancellable, const Htt
         GError* raw = nullptr;
         const gssize read =
             g_input_stream_read(stream, chunk.data(), chunk.size(), cancellable, &raw);
-        ErrorPtr error(raw);
+        glib::GErrorPtr error(raw);
         if (read < 0) {
             kind = HttpFailure::Body;
             if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) {
@@ -200,18 +190,19 @@ Result<void> httpGet(std::string_view url, const HttpLimits& limits, std::string
     }
     UriPtr uri = std::move(address.value());
     const CallContext context;
-    Owned<SoupSession> session(
+    glib::GObjectPtr<SoupSession> session(
         soup_session_new_with_options("timeout", static_cast<guint>(limits.idleSeconds),
                                       "user-agent", "Noctavo-Updater", nullptr));
     // The bytes as the server stores them: a signed file must not be unpacked on the way.
     soup_session_remove_feature_by_type(session.get(), SOUP_TYPE_CONTENT_DECODER);
     for (int hop = 0; hop <= kMaxRedirects; ++hop) {
-        Owned<SoupMessage> message(soup_message_new_from_uri(SOUP_METHOD_GET, uri.get()));
+        glib::GObjectPtr<SoupMessage> message(
+            soup_message_new_from_uri(SOUP_METHOD_GET, uri.get()));
         // Followed here rather than by the session, so that every hop passes the address check.
         soup_message_add_flags(message.get(), SOUP_MESSAGE_NO_REDIRECT);
-        Owned<GCancellable> cancellable(g_cancellable_new());
+        glib::GObjectPtr<GCancellable> cancellable(g_cancellable_new());
         GError* raw = nullptr;
-        Owned<GInputStream> stream;
+        glib::GObjectPtr<GInputStream> stream;
         {
             ConnectDeadline deadline(cancellable.get(), limits.connectSeconds);
             const gulong watch = g_signal_connect(message.get(), "wrote-headers",
@@ -220,12 +211,12 @@ Result<void> httpGet(std::string_view url, const HttpLimits& limits, std::string
             g_signal_handler_disconnect(message.get(), watch);
             deadline.met();
             if (deadline.expired()) {
-                ErrorPtr dropped(raw);
+                glib::GErrorPtr dropped(raw);
                 return fail("нет соединения с сервером за " +
                             std::to_string(limits.connectSeconds) + " с");
             }
         }
-        ErrorPtr error(raw);
+        glib::GErrorPtr error(raw);
         if (!stream) {
             return fail(error ? error->message : "запрос не удался");
         }

@@ -1,3 +1,4 @@
+#include "platform/linux/gobject_ptr.hpp"
 #include "platform/url_launcher.hpp"
 #include "platform/web_engine_tuning.hpp"
 
@@ -9,14 +10,13 @@ namespace noctavo::platform {
 Result<void> launchUrl(const std::string& url) {
     // GIO starts the desktop's handler for the scheme directly with the address as one
     // argument; no shell sees it.
-    std::unique_ptr<GAppLaunchContext, decltype(&g_object_unref)> context(
-        g_app_launch_context_new(), g_object_unref);
+    const auto context = glib::adopt(g_app_launch_context_new());
     for (const char* name : webEngineVariables()) {
         g_app_launch_context_unsetenv(context.get(), name);
     }
     GError* raw = nullptr;
     if (!g_app_info_launch_default_for_uri(url.c_str(), context.get(), &raw)) {
-        std::unique_ptr<GError, decltype(&g_error_free)> error(raw, g_error_free);
+        const glib::GErrorPtr error(raw);
         return fail("cannot open " + url + ": " + (error ? error->message : "unknown error"));
     }
     return {};

@@ -3,7 +3,8 @@
 #include <glib-object.h>
 #include <memory>
 
-namespace noctavo::app {
+// Ownership of GLib objects and strings, for the code on Linux that talks to GLib.
+namespace noctavo::glib {
 
 struct GObjectUnref {
     void operator()(gpointer object) const { g_object_unref(object); }
@@ -31,4 +32,10 @@ struct GFreeDeleter {
 
 using GCharPtr = std::unique_ptr<char, GFreeDeleter>;
 
-} // namespace noctavo::app
+struct GErrorFree {
+    void operator()(GError* error) const { g_error_free(error); }
+};
+
+using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
+
+} // namespace noctavo::glib
