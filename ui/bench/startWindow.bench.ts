@@ -24,19 +24,24 @@ import {
  * of the start page, to the notes store loaded, and the proportional set size of the whole process
  * tree once idle. Databases: empty (migrated, no notes) and seeded with 10,000 and 20,000 notes.
  * `START_BENCH_SIZES=0,10000` and `START_BENCH_ROUNDS=3` shorten a run.
+ *
+ * The median of five starts moves by ten milliseconds and more from one run to the next, so a
+ * change worth a few milliseconds needs many starts: `START_BENCH_WEIGH=0` times them without the
+ * rest and the weighing, a second each rather than five, and eighty starts a size resolve about two.
  */
 
 const DATABASE = 'bench-start.db';
 const SIZES = (process.env.START_BENCH_SIZES ?? '0,10000,20000').split(',').map(Number);
 const ROUNDS = Number(process.env.START_BENCH_ROUNDS ?? 5);
+const WEIGH = process.env.START_BENCH_WEIGH !== '0';
 /** Rest before weighing: long enough for the page's work after the load to settle. */
-const IDLE_MS = 4_000;
+const IDLE_MS = WEIGH ? 4_000 : 0;
 /**
  * Rest before the second weighing: the web view drops the script context that carried the replies
  * only after about ten seconds without messages, and the megabytes of a large list with it.
  * `START_BENCH_SETTLED_MS=0` skips it.
  */
-const SETTLED_MS = Number(process.env.START_BENCH_SETTLED_MS ?? 16_000);
+const SETTLED_MS = WEIGH ? Number(process.env.START_BENCH_SETTLED_MS ?? 16_000) : 0;
 /**
  * Every start rests before its weighings, so the run's length grows with the sizes, starts and
  * rest asked for: three sizes of five starts at 16 s came within a minute of a fixed ten-minute
@@ -146,11 +151,13 @@ it.runIf(startBenchAvailable())(
         }
       }
       expect(app.loaded.every(Number.isFinite)).toBe(true);
+      const weighed = WEIGH
+        ? `; tree PSS bare ${mb(median(bare.pss))}, app ${mb(median(app.pss))} (+${median(ratios.pss).toFixed(0)} MB)`
+        : '';
       lines.push(
         `${String(size).padStart(6)} notes: bare first frame ${ms(median(bare.frame))}, ` +
           `app first frame ${ms(median(app.frame))} (${median(ratios.frame).toFixed(2)}×), ` +
-          `notes loaded ${ms(median(app.loaded))} (${median(ratios.loaded).toFixed(2)}×); ` +
-          `tree PSS bare ${mb(median(bare.pss))}, app ${mb(median(app.pss))} (+${median(ratios.pss).toFixed(0)} MB)`,
+          `notes loaded ${ms(median(app.loaded))} (${median(ratios.loaded).toFixed(2)}×)${weighed}`,
         `${' '.repeat(14)}per start, app notes loaded: ${app.loaded.map((t) => t.toFixed(0)).join(', ')} ms; ` +
           `bare frame: ${bare.frame.map((t) => t.toFixed(0)).join(', ')} ms`,
         ...(settledGrowth.length > 0
@@ -158,7 +165,11 @@ it.runIf(startBenchAvailable())(
               `${' '.repeat(14)}tree PSS after ${String(SETTLED_MS / 1000)} s: +${median(settledGrowth).toFixed(0)} MB over bare`,
             ]
           : []),
-        `${' '.repeat(14)}PSS by process: app ${byProcess(appProcesses)}; bare ${byProcess(bareProcesses)}`,
+        ...(WEIGH
+          ? [
+              `${' '.repeat(14)}PSS by process: app ${byProcess(appProcesses)}; bare ${byProcess(bareProcesses)}`,
+            ]
+          : []),
       );
     }
     process.stdout.write(`\n${lines.join('\n')}\n`);
