@@ -53,7 +53,8 @@ export {
   setCardTags,
   updateCard,
 } from './kanbanRepository';
-export { BoardPage, BoardsPage } from './pages';
+/** The boards pages, loaded when one is first shown: the start page is none of them. */
+export const loadBoardsPages = () => import('./pages');
 export type {
   Board,
   BoardKind,

@@ -68,5 +68,6 @@ export {
   WEEKDAYS,
 } from './repeatRules';
 export { useOccurrences } from './useOccurrences';
-export { CalendarPage } from './month';
+/** The month calendar, loaded when it is first shown. */
+export const loadCalendarPage = () => import('./month');
 export { TodayPage } from './today';

@@ -58,7 +58,8 @@ export {
   type NotesLoaders,
   type NotesStore,
 } from './notesStore';
-export { NotePage, NotesListPage, TrashPage } from './pages';
+/** The notes pages, loaded when one is first shown: the start page is none of them. */
+export const loadNotesPages = () => import('./pages');
 export type { Backlink, Note, NoteSummary, Tag } from './records';
 export { deleteTagWithConfirm, reloadAfterTagDelete, renameTagWithPrompt } from './tagActions';
 export { TagChip, type TagChipSize, type TagChipVariant } from './TagChip';

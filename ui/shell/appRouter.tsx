@@ -5,10 +5,11 @@ import {
   useRouteError,
   type RouteObject,
 } from 'react-router';
-import { BoardPage, BoardsPage } from '../boards';
-import { CalendarPage, TodayPage } from '../calendar';
-import { NotePage, NotesListPage, TrashPage } from '../notes';
-import { PasswordsPage } from '../vault';
+import type { ComponentType } from 'react';
+import { loadBoardsPages } from '../boards';
+import { loadCalendarPage, TodayPage } from '../calendar';
+import { loadNotesPages } from '../notes';
+import { loadPasswordsPage } from '../vault';
 import { AppFrame } from './frame';
 
 /**
@@ -23,24 +24,40 @@ function UnmatchedPath() {
 
 const START_PATH = '/today';
 
+/**
+ * A page whose code is loaded when it is first shown. Every start draws the start page, and the
+ * other pages' code in the entry script cost each start about 7 ms of parsing and running before
+ * the first frame (a sixth of the script); a first visit to one of them waits for its few dozen
+ * kilobytes instead.
+ */
+function loadedOnVisit<M>(load: () => Promise<M>, page: (module: M) => ComponentType): RouteObject['lazy'] {
+  return async () => ({ Component: page(await load()) });
+}
+
+/** What a start at another page shows while that page's code loads: a few milliseconds of nothing. */
+function NothingYet() {
+  return null;
+}
+
 export const APP_ROUTES: RouteObject[] = [
   {
     path: '/',
     element: <AppFrame />,
     errorElement: <UnmatchedPath />,
+    HydrateFallback: NothingYet,
     children: [
       // "/" reached once the app runs (a start is sent straight to the start page, see below). A
       // loader, not a <Navigate> element: the router follows it before it renders, so no frame
       // shows the frame around an empty page.
       { index: true, loader: () => replace(START_PATH) },
       { path: 'today', element: <TodayPage /> },
-      { path: 'notes', element: <NotesListPage /> },
-      { path: 'notes/:id', element: <NotePage /> },
-      { path: 'calendar', element: <CalendarPage /> },
-      { path: 'boards', element: <BoardsPage /> },
-      { path: 'boards/:id', element: <BoardPage /> },
-      { path: 'passwords', element: <PasswordsPage /> },
-      { path: 'trash', element: <TrashPage /> },
+      { path: 'notes', lazy: loadedOnVisit(loadNotesPages, (m) => m.NotesListPage) },
+      { path: 'notes/:id', lazy: loadedOnVisit(loadNotesPages, (m) => m.NotePage) },
+      { path: 'calendar', lazy: loadedOnVisit(loadCalendarPage, (m) => m.CalendarPage) },
+      { path: 'boards', lazy: loadedOnVisit(loadBoardsPages, (m) => m.BoardsPage) },
+      { path: 'boards/:id', lazy: loadedOnVisit(loadBoardsPages, (m) => m.BoardPage) },
+      { path: 'passwords', lazy: loadedOnVisit(loadPasswordsPage, (m) => m.PasswordsPage) },
+      { path: 'trash', lazy: loadedOnVisit(loadNotesPages, (m) => m.TrashPage) },
     ],
   },
 ];

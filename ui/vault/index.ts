@@ -25,4 +25,5 @@ export {
   unlockVault,
 } from './vaultActions';
 export { useVaultStore, type VaultState, type VaultStatus } from './vaultStore';
-export { PasswordsPage } from './pages';
+/** The passwords page, loaded when it is first shown. */
+export const loadPasswordsPage = () => import('./pages');
