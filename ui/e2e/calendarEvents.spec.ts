@@ -241,7 +241,8 @@ test.describe('an occurrence of a repeating event', () => {
     // The note's chip opens the series at its first date, which stays not done.
     await page.keyboard.press('Escape');
     await page.goto(new URL('/#/notes/n1', page.url()).href);
-    await page.getByRole('button', { name: 'Отчёт' }).click();
+    // The calendar stays until the note page's code has loaded, its chips among it.
+    await page.locator('.note-page').getByRole('button', { name: 'Отчёт' }).click();
     await expect(dialog).toContainText(seriesNote('12 мая'));
     await expect(dialog.getByRole('checkbox', { name: 'Выполнено (это повторение)' })).not.toBeChecked();
   });

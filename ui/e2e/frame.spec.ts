@@ -64,7 +64,8 @@ test.describe('frame', () => {
 
     for (const [label, route] of SECTIONS) {
       await sidebar(page).getByRole('link', { name: label }).click();
-      expect(routeOf(page)).toBe(route);
+      // A page's code loads on its first visit, and the address changes once it has.
+      await expect.poll(() => routeOf(page)).toBe(route);
       await expect(current).toHaveCount(1);
       await expect(current).toHaveAccessibleName(label);
     }
