@@ -35,14 +35,15 @@ bool isLoopbackHost(const char* host) {
            g_ascii_strcasecmp(host, "localhost") == 0;
 }
 
-Result<void> checkUri(GUri* uri, std::string_view text) {
+// Plain http to this machine only for an address that is not reached from an https one.
+Result<void> checkUri(GUri* uri, std::string_view text, bool httpsOnly) {
     const char* host = g_uri_get_host(uri);
     if (host == nullptr || *host == '\0') {
         return fail("некорректный адрес обновления: " + std::string(text));
     }
     // GUri gives the scheme in lower case whatever the address had.
     const std::string_view scheme = g_uri_get_scheme(uri);
-    if (scheme == "https" || (scheme == "http" && isLoopbackHost(host))) {
+    if (scheme == "https" || (!httpsOnly && scheme == "http" && isLoopbackHost(host))) {
         return {};
     }
     return fail("адрес обновления должен начинаться с https: " + std::string(text));
@@ -62,12 +63,9 @@ Result<UriPtr> parseUpdateAddress(std::string_view url, GUri* base) {
         return fail("некорректный адрес обновления: " + text);
     }
     const std::string shown = base != nullptr ? uriText(uri.get()) : text;
-    if (auto allowed = checkUri(uri.get(), shown); !allowed) {
+    const bool fromHttps = base != nullptr && std::string_view(g_uri_get_scheme(base)) == "https";
+    if (auto allowed = checkUri(uri.get(), shown, fromHttps); !allowed) {
         return allowed.error();
-    }
-    if (base != nullptr && std::string_view(g_uri_get_scheme(base)) == "https" &&
-        std::string_view(g_uri_get_scheme(uri.get())) != "https") {
-        return fail("адрес обновления должен начинаться с https: " + shown);
     }
     return uri;
 }
