@@ -26,7 +26,7 @@ const START_PATH = '/today';
 
 /**
  * A page whose code is loaded when it is first shown. Every start draws the start page, and the
- * other pages' code in the entry script cost each start about 7 ms of parsing and running before
+ * other pages' code in the entry script cost each start 5-7 ms of parsing and running before
  * the first frame (a sixth of the script); a first visit to one of them waits for its few dozen
  * kilobytes instead.
  */
