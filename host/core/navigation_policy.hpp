@@ -9,6 +9,8 @@ namespace noctavo {
 inline constexpr std::string_view kAppScheme = "noctavo";
 inline constexpr std::string_view kAppHost = "app";
 inline constexpr std::string_view kAppStartUri = "noctavo://app/index.html";
+// The start page's path among the embedded files.
+inline constexpr std::string_view kAppStartPath = "/index.html";
 
 enum class NavigationKind {
     Navigation, // the view itself (or one of its frames) would load the address
