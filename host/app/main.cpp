@@ -25,8 +25,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace {
+
+// As many as the window's command workers, which run the start's first queries side by side.
+constexpr std::size_t kStartConnections = 4;
 
 bool environmentFlag(const char* name) {
     const char* value = std::getenv(name);
@@ -100,6 +104,11 @@ int main(int argc, char** argv) {
     }
 
     noctavo::SqlBridge sql(appDirectory);
+    // The page asks for its database 120 ms and more from here, and then waits on each of the
+    // first statements, the first on a new connection reading the whole schema. Opened meanwhile,
+    // the database is ready when asked; a failure is left for the page's load to report.
+    std::jthread preopening(
+        [&sql] { static_cast<void>(sql.preopen(noctavo::kAppDatabase, kStartConnections)); });
     noctavo::CommandRouter router;
     if (auto registered = noctavo::registerHostCommands(
             router, {sql, &openUrl}, {appDirectory, noctavo::platform::updaterSettings()});

@@ -4,6 +4,7 @@
 #include "json_writer.hpp"
 #include "search_ranking.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -272,6 +273,33 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
         return bytes;
     }
 
+    // Opens connections until `count` are idle, each with the schema read: the first statement
+    // on a new connection parses every table and index, 4 ms with ours.
+    Result<void> warm(std::size_t count) {
+        std::vector<Connection> opened;
+        for (std::size_t i = 0; i < std::min(count, kMaxIdleConnections); ++i) {
+            auto connection = openConnection(file_);
+            if (!connection) {
+                return connection.error();
+            }
+            char* message = nullptr;
+            if (sqlite3_exec(connection.value().get(), "SELECT count(*) FROM sqlite_schema",
+                             nullptr, nullptr, &message) != SQLITE_OK) {
+                std::string text = message ? message : "the schema could not be read";
+                sqlite3_free(message);
+                return fail("unable to open " + file_.string() + ": " + text);
+            }
+            opened.push_back(std::move(connection).value());
+        }
+        std::lock_guard lock(mutex_);
+        for (auto& connection : opened) {
+            if (idle_.size() < kMaxIdleConnections) {
+                idle_.push_back(std::move(connection));
+            }
+        }
+        return {};
+    }
+
     Result<Lease> acquire() {
         {
             std::lock_guard lock(mutex_);
@@ -332,7 +360,7 @@ Result<SqlBridge::BoundStatement> SqlBridge::prepareBound(std::string_view conne
 SqlBridge::SqlBridge(std::filesystem::path appDirectory) : appDirectory_(std::move(appDirectory)) {}
 SqlBridge::~SqlBridge() = default;
 
-Result<std::string> SqlBridge::load(std::string_view connection) {
+Result<std::filesystem::path> SqlBridge::fileFor(std::string_view connection) const {
     if (!connection.starts_with(kConnectionPrefix) ||
         !isValidFileName(connection.substr(kConnectionPrefix.size()))) {
         return fail("invalid database " + std::string(connection) +
@@ -348,8 +376,39 @@ Result<std::string> SqlBridge::load(std::string_view connection) {
         return fail("unable to create the application directory " + appDirectory_.string() + ": " +
                     ec.message());
     }
-    const auto file = appDirectory_ / std::string(connection.substr(kConnectionPrefix.size()));
-    auto pool = std::make_shared<ConnectionPool>(file);
+    return appDirectory_ / std::string(connection.substr(kConnectionPrefix.size()));
+}
+
+Result<void> SqlBridge::preopen(std::string_view connection, std::size_t connections) {
+    auto file = fileFor(connection);
+    if (!file) {
+        return file.error();
+    }
+    auto pool = std::make_shared<ConnectionPool>(std::move(file).value());
+    if (auto warmed = pool->warm(connections); !warmed) {
+        return warmed.error();
+    }
+    std::lock_guard lock(mutex_);
+    // A load that came first has its own pool, which stays.
+    if (pools_.try_emplace(std::string(connection), std::move(pool)).second) {
+        preopened_.emplace(connection);
+    }
+    return {};
+}
+
+Result<std::string> SqlBridge::load(std::string_view connection) {
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto found = preopened_.find(connection); found != preopened_.end()) {
+            preopened_.erase(found);
+            return std::string(connection);
+        }
+    }
+    auto file = fileFor(connection);
+    if (!file) {
+        return file.error();
+    }
+    auto pool = std::make_shared<ConnectionPool>(std::move(file).value());
     {
         // Opening one connection now turns a bad file into a load error, not a later surprise.
         auto first = pool->acquire();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json_fwd.hpp>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,9 @@
 namespace noctavo {
 
 class ConnectionPool;
+
+// The connection text of the interface's own database.
+inline constexpr std::string_view kAppDatabase = "sqlite:noctavo.db";
 
 struct ExecuteOutcome {
     long long rowsAffected = 0;
@@ -31,6 +35,9 @@ class SqlBridge {
     SqlBridge(const SqlBridge&) = delete;
     SqlBridge& operator=(const SqlBridge&) = delete;
 
+    // Opens `connection` ahead of its first load, with `connections` connections ready: the
+    // first load then takes it as it is. Any later load opens the file again, as one always did.
+    Result<void> preopen(std::string_view connection, std::size_t connections);
     Result<std::string> load(std::string_view connection);
     Result<ExecuteOutcome> execute(std::string_view connection, std::string_view sql,
                                    const nlohmann::json& values);
@@ -51,6 +58,8 @@ class SqlBridge {
 
   private:
     struct BoundStatement;
+    // The file a connection text names, its folder made; an error for any other text.
+    Result<std::filesystem::path> fileFor(std::string_view connection) const;
     Result<std::shared_ptr<ConnectionPool>> poolFor(std::string_view connection);
     std::vector<std::shared_ptr<ConnectionPool>> allPools();
     // One statement prepared and bound on a pooled connection of `connection`.
@@ -66,6 +75,8 @@ class SqlBridge {
     std::filesystem::path appDirectory_;
     std::mutex mutex_;
     std::map<std::string, std::shared_ptr<ConnectionPool>, std::less<>> pools_;
+    // Opened by `preopen` and not yet loaded.
+    std::set<std::string, std::less<>> preopened_;
     ResultReuse reuse_;
 };
 

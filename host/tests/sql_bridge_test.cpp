@@ -272,6 +272,35 @@ TEST_F(SqlCommands, LoadFailsWhenTheFileCannotBeOpened) {
               "database sqlite:folder.db not loaded");
 }
 
+TEST_F(SqlCommands, ADatabaseOpenedAheadIsTakenByItsFirstLoadOnly) {
+    const auto file = dir.path() / "app" / "ahead.db";
+    // With the file gone and a folder in its place, only connections already open still work.
+    const auto takeFileAway = [&] {
+        std::filesystem::rename(file, dir.path() / "app" / "ahead.db.gone");
+        std::filesystem::create_directories(file);
+    };
+
+    ASSERT_TRUE(bridge.preopen("sqlite:ahead.db", 3));
+    takeFileAway();
+    ASSERT_TRUE(call("plugin:sql|load", {{"db", "sqlite:ahead.db"}}));
+    EXPECT_TRUE(call("plugin:sql|select", {{"db", "sqlite:ahead.db"}, {"query", "SELECT 1"}}));
+    const auto again = errorOf("plugin:sql|load", {{"db", "sqlite:ahead.db"}});
+    EXPECT_NE(again.find("unable to open"), std::string::npos) << again;
+
+    // Opened ahead after the page's own load, the database stays the load's, and the next load
+    // opens the file again.
+    std::filesystem::remove(file);
+    std::filesystem::rename(dir.path() / "app" / "ahead.db.gone", file);
+    ASSERT_TRUE(call("plugin:sql|load", {{"db", "sqlite:ahead.db"}}));
+    ASSERT_TRUE(bridge.preopen("sqlite:ahead.db", 2));
+    takeFileAway();
+    EXPECT_NE(errorOf("plugin:sql|load", {{"db", "sqlite:ahead.db"}}).find("unable to open"),
+              std::string::npos);
+
+    EXPECT_FALSE(bridge.preopen("sqlite:../outside.db", 1));
+    EXPECT_FALSE(bridge.preopen("sqlite:ahead.db", 1)); // a folder, not a database
+}
+
 TEST_F(SqlCommands, FullTextSearchIsAvailable) {
     execute("CREATE VIRTUAL TABLE IF NOT EXISTS s USING fts5(title, body, "
             "tokenize = 'unicode61 remove_diacritics 2')");
