@@ -355,7 +355,7 @@ class ReusedResults : public SqlCommands {
         json rows = json::array();
         const json& columns = reply["columns"];
         const json texts = reply.value("texts", json::array());
-        for (const auto& entry : reply["rows"]) {
+        for (const auto& entry : entriesOf(reply)) {
             if (entry.is_array()) {
                 EXPECT_EQ(entry.size(), columns.size());
                 json row = json::object();
@@ -376,6 +376,29 @@ class ReusedResults : public SqlCommands {
         // As the page does: a reply without a token leaves nothing to refer to next time.
         held = reply.contains("token") ? rows : json::array();
         return rows;
+    }
+
+    // A reply's rows and runs; a whole reply of many rows comes by column instead, turned back
+    // into its rows here.
+    static json entriesOf(const json& reply) {
+        if (!reply.contains("byColumn")) {
+            return reply["rows"];
+        }
+        EXPECT_FALSE(reply.contains("rows"));
+        EXPECT_FALSE(reply.contains("base")) << "runs by column";
+        const json& byColumn = reply["byColumn"];
+        EXPECT_EQ(byColumn.size(), reply["columns"].size());
+        const std::size_t count = byColumn.at(0).size();
+        json entries = json::array();
+        for (std::size_t i = 0; i < count; ++i) {
+            json entry = json::array();
+            for (const auto& column : byColumn) {
+                EXPECT_EQ(column.size(), count);
+                entry.push_back(column.at(i));
+            }
+            entries.push_back(entry);
+        }
+        return entries;
     }
 
     static constexpr int kRows = 300; // about 190 KB of rows: large enough to keep
@@ -409,7 +432,9 @@ TEST_F(ReusedResults, RebuiltRowsAlwaysEqualAPlainSelect) {
         json reply;
         const auto rows = selectReusing(step.query, lastQuery == step.query ? token : "", reply);
         EXPECT_EQ(rows, select(step.query));
-        EXPECT_LE(reply["rows"].size(), step.maxEntries);
+        EXPECT_LE(entriesOf(reply).size(), step.maxEntries);
+        // Whole, the 300 rows come by column; a difference comes as rows and runs.
+        EXPECT_EQ(reply.contains("byColumn"), !reply.contains("base"));
         ASSERT_TRUE(reply.contains("token"));
         EXPECT_NE(reply["token"], token);
         token = reply["token"];
@@ -430,7 +455,8 @@ TEST_F(ReusedResults, RepeatedTextsTravelOnceAndOnlyThoseOfRowsSent) {
     EXPECT_EQ(reply["texts"][1].size(), 3U);
     EXPECT_EQ(reply["texts"][2], nullptr); // nor texts that seldom repeat
     EXPECT_EQ(reply["texts"][3], nullptr); // nor a column of nothing but NULL
-    EXPECT_TRUE(reply["rows"][1][1].is_number());
+    EXPECT_TRUE(reply["byColumn"][1][1].is_number());
+    EXPECT_TRUE(reply["byColumn"][1][9].is_null()); // id 10
 
     // A reply of a few changed rows shares nothing: a list of every folder would outweigh them.
     execute("UPDATE r SET folder = 'папка 1' WHERE id = 7");

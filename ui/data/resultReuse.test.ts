@@ -89,6 +89,44 @@ describe('HeldResults', () => {
     expect(again[2]).toBe(records[2]);
   });
 
+  it('makes the same records of a whole result sent by column, and runs refer to its rows', () => {
+    const held = new HeldResults();
+    const byColumn = {
+      token: 'c-1',
+      columns: ['id', 'folder_id', 'is_pinned', 'tag_ids'],
+      texts: [null, ['f1'], null, ['t1,t2']],
+      byColumn: [
+        ['a', 'b', 'c'],
+        [0, null, 0],
+        [1, 0, 2],
+        [0, null, 0],
+      ],
+    };
+    const records = held.accept('q', byColumn, undefined, true);
+    expect(records).toEqual([
+      { id: 'a', folderId: 'f1', isPinned: true, tagIds: ['t1', 't2'] },
+      { id: 'b', folderId: null, isPinned: false, tagIds: [] },
+      { id: 'c', folderId: 'f1', isPinned: false, tagIds: ['t1', 't2'] },
+    ]);
+    expect(Object.isFrozen(records[2])).toBe(true);
+    const again = held.accept(
+      'q',
+      { token: 'c-2', base: 'c-1', columns: byColumn.columns, rows: [run(1, 3)] },
+      held.baseFor('q'),
+      true,
+    );
+    expect(again).toEqual(records.slice(1));
+    expect(again[0]).toBe(records[1]);
+
+    for (const [reply, error] of [
+      [{ columns, byColumn: [[1, 2], ['один']] }, /do not make 2 rows of 2/],
+      [{ columns, byColumn: [[1]] }, /do not make 1 rows of 2/],
+      [{ token: 'c-3', base: 'c-2', columns, byColumn: [[1], ['один']] }, /difference by column/],
+    ] satisfies [ReusableReply, RegExp][]) {
+      expect(() => held.accept('q', reply, held.baseFor('q'))).toThrow(error);
+    }
+  });
+
   it.each<[string, ReusableReply]>([
     ['a base the page does not hold', { token: 'a-3', base: 'a-0', columns, rows: [run(0, 1)] }],
     ['a run past the held rows', { token: 'a-3', base: 'a-1', columns, rows: [run(2, 5)] }],

@@ -7,7 +7,8 @@ import type { Row } from './sqlBridgeClient';
  * or a run {from, to} naming rows of that earlier result. Lists are reloaded whole after every
  * change, and almost all of a large list is what the page got last time; shipping megabytes of
  * unchanged rows into the web view costs many times what the query does. For the same reason a
- * row comes as the array of its values, the column names once for the whole reply.
+ * row comes as the array of its values, the column names once for the whole reply; a whole result
+ * of many rows comes as one list of values a column, which the page parses faster still.
  */
 
 /** Rows from..to-1 of the result the page holds under the reply's `base`. */
@@ -28,8 +29,10 @@ export interface ReusableReply {
    * a column is the place of its text in the list (or null).
    */
   texts?: (string[] | null)[];
-  /** Each row's values in the order of `columns`, or a run of held rows. */
-  rows: (unknown[] | HeldRun)[];
+  /** Each row's values in the order of `columns`, or a run of held rows; or else `byColumn`. */
+  rows?: (unknown[] | HeldRun)[];
+  /** A whole result by column: each column's values in row order, in the order of `columns`. */
+  byColumn?: unknown[][];
 }
 
 interface HeldResult {
@@ -148,16 +151,23 @@ function rebuild(reply: ReusableReply, base: HeldResult | undefined, records: bo
     const interner = new ColumnInterner();
     return (value) => asField(interner.intern(value));
   });
+  const makeRow = (values: readonly unknown[]): Row => {
+    const row: Row = {};
+    for (let column = 0; column < columns.length; column++) {
+      row[names[column] as string] = (decoders[column] as Decoder)(values[column]);
+    }
+    // A kept row may be handed out again by later replies: frozen once, as it is made.
+    if (FREEZE_SHARED && reply.token !== undefined) deepFreeze(row);
+    return row;
+  };
+  if (reply.byColumn) {
+    if (usesBase) throw new Error('the host sent a difference by column');
+    return rowsByColumn(reply.byColumn, columns.length, makeRow);
+  }
   const rows: Row[] = [];
-  for (const entry of reply.rows) {
+  for (const entry of reply.rows ?? []) {
     if (Array.isArray(entry)) {
-      const row: Row = {};
-      for (let column = 0; column < columns.length; column++) {
-        row[names[column] as string] = (decoders[column] as Decoder)(entry[column]);
-      }
-      // A kept row may be handed out again by later replies: frozen once, as it is made.
-      if (FREEZE_SHARED && reply.token !== undefined) deepFreeze(row);
-      rows.push(row);
+      rows.push(makeRow(entry));
       continue;
     }
     const { from, to } = entry;
@@ -165,6 +175,25 @@ function rebuild(reply: ReusableReply, base: HeldResult | undefined, records: bo
       throw new Error(`the host referred to rows ${String(from)}–${String(to)} the page does not hold`);
     }
     for (let i = from; i < to; i++) rows.push(source[i] as Row);
+  }
+  return rows;
+}
+
+function rowsByColumn(
+  byColumn: readonly (readonly unknown[])[],
+  columnCount: number,
+  makeRow: (values: readonly unknown[]) => Row,
+): Row[] {
+  const count = byColumn[0]?.length ?? 0;
+  if (byColumn.length !== columnCount || byColumn.some((values) => values.length !== count)) {
+    throw new Error(`the host sent columns that do not make ${String(count)} rows of ${String(columnCount)}`);
+  }
+  const rows: Row[] = [];
+  // One list of a row's values, reused: the row is made from it at once.
+  const values: unknown[] = new Array<unknown>(columnCount);
+  for (let i = 0; i < count; i++) {
+    for (let column = 0; column < columnCount; column++) values[column] = (byColumn[column] as unknown[])[i];
+    rows.push(makeRow(values));
   }
   return rows;
 }
