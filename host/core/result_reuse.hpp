@@ -21,9 +21,11 @@ namespace noctavo {
 // array of its values in their order, which takes a quarter less text through the web view than
 // an object per row naming every column. Without "base", "rows" are the result's rows. With
 // it, each entry of "rows" is either a row or a run {"from", "to"}, meaning rows from..to-1 of
-// the result the page received under that token. A reply may also carry "texts": for each column,
-// null, or the distinct texts of a column whose values repeat, its rows then naming a text by its
-// place in that list (see result_reuse.cpp). A result below `kKeepFrom` bytes or of fewer
+// the result the page received under that token. A reply without "base" of `kKeepFromRows` rows
+// or more has "byColumn" in place of "rows": for each column, the list of its values in row
+// order, which the page parses faster than a list a row. A reply may also carry "texts": for each
+// column, null, or the distinct texts of a column whose values repeat, its rows then naming a text
+// by its place in that list (see result_reuse.cpp). A result below `kKeepFrom` bytes or of fewer
 // than `kKeepFromRows` rows is sent whole and without a token: there is little to save, and a
 // single long note must not push a list out of the few results kept.
 //
