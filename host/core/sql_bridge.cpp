@@ -424,7 +424,8 @@ Result<std::string> SqlBridge::load(std::string_view connection) {
 Result<std::shared_ptr<ConnectionPool>> SqlBridge::poolFor(std::string_view connection) {
     std::lock_guard lock(mutex_);
     const auto found = pools_.find(connection);
-    if (found == pools_.end()) {
+    // Opened ahead, a database is still not there for the page until it loads it.
+    if (found == pools_.end() || preopened_.contains(connection)) {
         return fail("database " + std::string(connection) + " not loaded");
     }
     return found->second;
@@ -433,7 +434,7 @@ Result<std::shared_ptr<ConnectionPool>> SqlBridge::poolFor(std::string_view conn
 Result<void> SqlBridge::close(std::string_view connection) {
     std::lock_guard lock(mutex_);
     const auto found = pools_.find(connection);
-    if (found == pools_.end()) {
+    if (found == pools_.end() || preopened_.contains(connection)) {
         return fail("database " + std::string(connection) + " not loaded");
     }
     pools_.erase(found);

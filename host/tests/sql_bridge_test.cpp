@@ -281,6 +281,11 @@ TEST_F(SqlCommands, ADatabaseOpenedAheadIsTakenByItsFirstLoadOnly) {
     };
 
     ASSERT_TRUE(bridge.preopen("sqlite:ahead.db", 3));
+    // Not there for the page before it loads it.
+    for (const auto* command : {"plugin:sql|select", "plugin:sql|close"}) {
+        EXPECT_EQ(errorOf(command, {{"db", "sqlite:ahead.db"}, {"query", "SELECT 1"}}),
+                  "database sqlite:ahead.db not loaded");
+    }
     takeFileAway();
     ASSERT_TRUE(call("plugin:sql|load", {{"db", "sqlite:ahead.db"}}));
     EXPECT_TRUE(call("plugin:sql|select", {{"db", "sqlite:ahead.db"}, {"query", "SELECT 1"}}));
