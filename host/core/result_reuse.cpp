@@ -2,7 +2,6 @@
 
 #include "json_writer.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -226,16 +225,18 @@ void appendColumns(std::string& out, const RowSet& rows, const SharedTexts& shar
     out.push_back(']');
 }
 
+enum class Form { Whole, Difference };
+
 // `,"texts":[…]` where columns are shared, then the rows: `,"rows":[…]`, or by column where a
-// result goes whole and has many rows.
-void appendRows(std::string& out, const RowSet& rows, const std::vector<Entry>& entries) {
+// result goes whole and has many rows. A difference always goes by rows, even one in which every
+// row changed: the page reads runs, and a "base", only from rows.
+void appendRows(std::string& out, const RowSet& rows, const std::vector<Entry>& entries,
+                Form form) {
     const SharedTexts shared = sharedTextsOf(rows, entries);
     if (shared.any) {
         appendTexts(out, shared);
     }
-    const bool whole = std::none_of(entries.begin(), entries.end(),
-                                    [](const Entry& entry) { return entry.isRun(); });
-    if (whole && rows.hasCells() && rows.size() >= ResultReuse::kKeepFromRows) {
+    if (form == Form::Whole && rows.hasCells() && rows.size() >= ResultReuse::kKeepFromRows) {
         appendColumns(out, rows, shared);
         return;
     }
@@ -291,7 +292,7 @@ std::string ResultReuse::reply(const std::string& key, std::string_view base, Ro
         out.reserve(rows.columns.size() + rows.text.size() + rows.size() + 32);
         out.append(R"({"columns":)");
         out.append(rows.columns);
-        appendRows(out, rows, wholeEntries(rows));
+        appendRows(out, rows, wholeEntries(rows), Form::Whole);
         out.push_back('}');
         return out;
     }
@@ -327,9 +328,9 @@ std::string ResultReuse::reply(const std::string& key, std::string_view base, Ro
     if (previous) {
         out.append(R"(,"base":)");
         json::appendString(out, base);
-        appendRows(out, rows, differenceEntries(*current, *previous));
+        appendRows(out, rows, differenceEntries(*current, *previous), Form::Difference);
     } else {
-        appendRows(out, rows, wholeEntries(rows));
+        appendRows(out, rows, wholeEntries(rows), Form::Whole);
     }
     out.push_back('}');
     return out;

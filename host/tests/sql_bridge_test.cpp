@@ -423,6 +423,7 @@ TEST_F(ReusedResults, RebuiltRowsAlwaysEqualAPlainSelect) {
         {"UPDATE r SET body = 'изменена' WHERE id = 150", kAll, 3},
         {"INSERT INTO r (body) VALUES ('новая')", kAll, 2},
         {"DELETE FROM r WHERE id IN (10, 200)", kAll, 3},
+        {"UPDATE r SET body = body || '?'", kAll, kRows}, // a difference without a run
         {"", "SELECT id, body FROM r ORDER BY id DESC", kRows}, // another statement: no base
         {"UPDATE r SET body = body || '!' WHERE id % 2 = 0",
          "SELECT id, body FROM r ORDER BY id DESC", kRows},
