@@ -273,8 +273,8 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
         return bytes;
     }
 
-    // Opens connections until `count` are idle, each with the schema read: the first statement
-    // on a new connection parses every table and index, 4 ms with ours.
+    // Opens `count` connections (as many as may idle, at most), each with the schema read: the
+    // first statement on a new connection parses every table and index, 4 ms with ours.
     Result<void> warm(std::size_t count) {
         std::vector<Connection> opened;
         for (std::size_t i = 0; i < std::min(count, kMaxIdleConnections); ++i) {
@@ -291,11 +291,8 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
             }
             opened.push_back(std::move(connection).value());
         }
-        std::lock_guard lock(mutex_);
         for (auto& connection : opened) {
-            if (idle_.size() < kMaxIdleConnections) {
-                idle_.push_back(std::move(connection));
-            }
+            giveBack(std::move(connection));
         }
         return {};
     }
