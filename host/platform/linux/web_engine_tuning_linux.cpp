@@ -17,10 +17,19 @@ namespace {
 // arrived no later. Code that stays hot in use still reaches that compiler within a few
 // milliseconds. Turning the compiler off would save 8 MB more, at the cost of every
 // long-running script the boards and the editor run.
+//
+// The top tier went the same way: at its default count the decoding of a large notes list
+// reached it during the start, and its compiles left the web process 3 MB larger at 10,000
+// notes for a loop that runs once. Ten times the count keeps it for code that stays hot.
+// The compiles themselves now share one worker thread instead of three: each worker holds
+// on to the memory of what it compiled last, 2 MB more at the same start. Neither made the
+// start slower.
 constexpr std::pair<const char*, const char*> kScriptEngineOptions[] = {
     {"JSC_thresholdForOptimizeAfterWarmUp", "5000"},
     {"JSC_thresholdForOptimizeAfterLongWarmUp", "5000"},
     {"JSC_thresholdForOptimizeSoon", "5000"},
+    {"JSC_thresholdForFTLOptimizeAfterWarmUp", "1000000"},
+    {"JSC_maxNumberOfWorklistThreads", "1"},
 };
 
 std::vector<const char*>& setHere() {
