@@ -85,6 +85,22 @@ describe('note lists', () => {
       [first, NOW + 1, []],
     ]);
   });
+
+  it('read indexes alone, never the notes or their tags', async () => {
+    // Both lists run at every start and after every change; a table read there is one page per note.
+    const db = getDatabase();
+    const select = vi.spyOn(db, 'selectRecords');
+    await listNotes();
+    await listTrashedNotes();
+    expect(select).toHaveBeenCalledTimes(2);
+    for (const [query] of select.mock.calls) {
+      const plan = await db.select<{ detail: string }>(`EXPLAIN QUERY PLAN ${query}`);
+      const reads = plan.map(({ detail }) => detail).filter((detail) => /^(SCAN|SEARCH) /.test(detail));
+      expect(reads).toHaveLength(2);
+      for (const read of reads) expect(read).toContain('USING COVERING INDEX');
+    }
+    select.mockRestore();
+  });
 });
 
 describe('listNoteExcerpts', () => {

@@ -78,6 +78,7 @@ export const SCHEMA_INDEXES: readonly string[] = [
   'idx_tags_updated',
   'idx_note_tags_tag',
   'idx_note_tags_updated',
+  'idx_note_tags_note_live',
   'idx_events_range',
   'idx_events_updated',
   'idx_event_exceptions_updated',
