@@ -189,7 +189,7 @@ END`,
     name: 'note tags index for lists',
     statements: [
       // A list row's tags are looked up by note: with the row's deletion mark in the index too, the
-      // lookup never reads the table, and a list of 20,000 notes reloads in a fifth less time.
+      // lookup never reads the table, and the query of a 20,000-note list takes a fifth less time.
       'CREATE INDEX IF NOT EXISTS idx_note_tags_note_live ON note_tags(note_id, deleted_at, tag_id)',
     ],
   },
