@@ -122,6 +122,7 @@ describe('HeldResults', () => {
       [{ columns, byColumn: [[1, 2], ['один']] }, /do not make 2 rows of 2/],
       [{ columns, byColumn: [[1]] }, /do not make 1 rows of 2/],
       [{ token: 'c-3', base: 'c-2', columns, byColumn: [[1], ['один']] }, /difference by column/],
+      [{ token: 'c-3', columns }, /neither rows nor columns/],
     ] satisfies [ReusableReply, RegExp][]) {
       expect(() => held.accept('q', reply, held.baseFor('q'))).toThrow(error);
     }

@@ -164,8 +164,11 @@ function rebuild(reply: ReusableReply, base: HeldResult | undefined, records: bo
     if (usesBase) throw new Error('the host sent a difference by column');
     return rowsByColumn(reply.byColumn, columns.length, makeRow);
   }
+  // An empty result still comes with its (empty) rows: without either form the reply is broken,
+  // and reading it as no rows would empty a list.
+  if (!reply.rows) throw new Error('the host sent neither rows nor columns');
   const rows: Row[] = [];
-  for (const entry of reply.rows ?? []) {
+  for (const entry of reply.rows) {
     if (Array.isArray(entry)) {
       rows.push(makeRow(entry));
       continue;
