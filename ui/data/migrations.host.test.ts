@@ -99,9 +99,24 @@ describe('start-up migrations', () => {
     const second = recording(await openDatabase('sqlite:migrations-fresh.db'));
     await initDatabase(() => Promise.resolve(second.handle));
 
-    expect(second.executed.filter((q) => MIGRATION_STATEMENTS.has(q))).toEqual([]);
+    expect(second.executed, 'an up-to-date start only reads').toEqual([]);
     expect(await appliedVersions(raw)).toEqual(versions);
     expect(await deviceIds(raw)).toEqual(ids);
+  });
+
+  it('stores a device id on the next start when an up-to-date database has lost it', async () => {
+    const db = await openDatabase('sqlite:migrations-no-device.db');
+    await initDatabase(() => Promise.resolve(db));
+    await db.execute("DELETE FROM meta WHERE key = 'device_id'");
+    resetDatabaseForTests();
+
+    const run = recording(db);
+    await initDatabase(() => Promise.resolve(run.handle));
+
+    expect(run.executed.filter((q) => MIGRATION_STATEMENTS.has(q))).toEqual([]);
+    const ids = await deviceIds(db);
+    expect(ids.map((row) => row.key)).toEqual(['device_id']);
+    expect(ids[0]?.value).toMatch(UUID_V7);
   });
 
   it('returns the shared handle without opening again once initialised', async () => {

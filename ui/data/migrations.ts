@@ -195,13 +195,39 @@ END`,
   },
 ];
 
+const CREATE_RECORD =
+  'CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at INTEGER NOT NULL)';
+/**
+ * All that a start of an up-to-date database needs to know, in one statement: the app draws
+ * nothing until this is done, and each round trip to the host costs 2-4 ms at that point of a
+ * start. It fails on a database without the record or the meta table, which takes the long way.
+ */
+const RECORDED_STATE =
+  "SELECT version, EXISTS (SELECT 1 FROM meta WHERE key = 'device_id') AS has_device_id FROM schema_migrations";
+
+interface RecordedState {
+  applied: Set<number>;
+  hasDeviceId: boolean;
+}
+
+async function readRecordedState(db: Database): Promise<RecordedState> {
+  try {
+    const rows = await db.select<{ version: number; has_device_id: number }>(RECORDED_STATE);
+    return {
+      applied: new Set(rows.map((row) => row.version)),
+      hasDeviceId: rows.some((row) => row.has_device_id === 1),
+    };
+  } catch {
+    // Whatever failed, the long way either mends it or fails with its own error.
+    await db.execute(CREATE_RECORD);
+    const rows = await db.select<{ version: number }>('SELECT version FROM schema_migrations');
+    return { applied: new Set(rows.map((row) => row.version)), hasDeviceId: false };
+  }
+}
+
 /** Brings the schema up to date; a version runs when it is not recorded, whatever else is. */
 export async function runMigrations(db: Database): Promise<void> {
-  await db.execute(
-    'CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at INTEGER NOT NULL)',
-  );
-  const rows = await db.select<{ version: number }>('SELECT version FROM schema_migrations');
-  const applied = new Set(rows.map((row) => row.version));
+  const { applied, hasDeviceId } = await readRecordedState(db);
 
   for (const migration of MIGRATIONS) {
     if (applied.has(migration.version)) continue;
@@ -214,5 +240,7 @@ export async function runMigrations(db: Database): Promise<void> {
     ]);
   }
 
-  await db.execute("INSERT OR IGNORE INTO meta (key, value) VALUES ('device_id', $1)", [newId()]);
+  if (!hasDeviceId) {
+    await db.execute("INSERT OR IGNORE INTO meta (key, value) VALUES ('device_id', $1)", [newId()]);
+  }
 }
