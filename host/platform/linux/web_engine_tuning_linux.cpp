@@ -24,7 +24,13 @@ namespace {
 // The compiles themselves now share one worker thread instead of three: each worker holds
 // on to the memory of what it compiled last, 2 MB more at the same start. Neither made the
 // start slower.
+//
+// The first compiling tier, at its default count of 500, took on much of the frame's code and
+// the notes list's decoding while the start was running them once. At 2,000 the first frame of
+// a 20,000-note start came 5-7 ms sooner and its notes 7-12 ms sooner, and an empty start was
+// no slower; loops and functions in real use pass that count within milliseconds.
 constexpr std::pair<const char*, const char*> kScriptEngineOptions[] = {
+    {"JSC_thresholdForJITAfterWarmUp", "2000"},
     {"JSC_thresholdForOptimizeAfterWarmUp", "5000"},
     {"JSC_thresholdForOptimizeAfterLongWarmUp", "5000"},
     {"JSC_thresholdForOptimizeSoon", "5000"},
