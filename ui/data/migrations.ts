@@ -197,10 +197,13 @@ END`,
 
 const CREATE_RECORD =
   'CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at INTEGER NOT NULL)';
+/** Whether the record and the meta table both exist yet, asked of the schema so that it cannot fail. */
+const RECORD_TABLES_PRESENT =
+  "SELECT count(*) AS present FROM sqlite_master WHERE type = 'table' AND name IN ('schema_migrations', 'meta')";
 /**
  * All that a start of an up-to-date database needs to know, in one statement: the app draws
  * nothing until this is done, and each round trip to the host costs 2-4 ms at that point of a
- * start. It fails on a database without the record or the meta table, which takes the long way.
+ * start (creating the record, reading it and storing the device id took three).
  */
 const RECORDED_STATE =
   "SELECT version, EXISTS (SELECT 1 FROM meta WHERE key = 'device_id') AS has_device_id FROM schema_migrations";
@@ -211,18 +214,17 @@ interface RecordedState {
 }
 
 async function readRecordedState(db: Database): Promise<RecordedState> {
-  try {
+  const [tables] = await db.select<{ present: number }>(RECORD_TABLES_PRESENT);
+  if (tables?.present === 2) {
     const rows = await db.select<{ version: number; has_device_id: number }>(RECORDED_STATE);
     return {
       applied: new Set(rows.map((row) => row.version)),
       hasDeviceId: rows.some((row) => row.has_device_id === 1),
     };
-  } catch {
-    // Whatever failed, the long way either mends it or fails with its own error.
-    await db.execute(CREATE_RECORD);
-    const rows = await db.select<{ version: number }>('SELECT version FROM schema_migrations');
-    return { applied: new Set(rows.map((row) => row.version)), hasDeviceId: false };
   }
+  await db.execute(CREATE_RECORD);
+  const rows = await db.select<{ version: number }>('SELECT version FROM schema_migrations');
+  return { applied: new Set(rows.map((row) => row.version)), hasDeviceId: false };
 }
 
 /** Brings the schema up to date; a version runs when it is not recorded, whatever else is. */
