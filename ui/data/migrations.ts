@@ -201,9 +201,9 @@ const CREATE_RECORD =
 const RECORD_TABLES_PRESENT =
   "SELECT count(*) AS present FROM sqlite_master WHERE type = 'table' AND name IN ('schema_migrations', 'meta')";
 /**
- * All that a start of an up-to-date database needs to know, in one statement: the app draws
- * nothing until this is done, and each round trip to the host costs 2-4 ms at that point of a
- * start (creating the record, reading it and storing the device id took three).
+ * All that a start of an up-to-date database needs to know, read in one statement: the app draws
+ * nothing until the migrations are done, and each round trip to the host costs 2-4 ms at that
+ * point of a start.
  */
 const RECORDED_STATE =
   "SELECT version, EXISTS (SELECT 1 FROM meta WHERE key = 'device_id') AS has_device_id FROM schema_migrations";
